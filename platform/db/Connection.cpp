@@ -1020,7 +1020,7 @@ void Connection::forEach(const QString& sql, const Params& params, const std::fu
     endRead(q, local, sql, params);
 }
 
-Recordset Connection::query(const QString& sql, const Params& params) {
+Recordset Connection::query(const QString& sql, const Params& params, CellSink* sink) {
     std::optional<Statement> local;
     std::optional<RecordsetBuilder> out;
     QSqlError error;
@@ -1031,7 +1031,7 @@ Recordset Connection::query(const QString& sql, const Params& params) {
         const Statement& d = described(read);
         const int n = int(d.columns.size());
         const QList<int>& dates = d.dateColumns;
-        out.emplace(d.columns);
+        out.emplace(d.columns, sink);
         while (q.next())
             for (int i = 0; i < n; ++i) {
                 QVariant v = q.value(i);

@@ -208,8 +208,11 @@ public:
     QSqlDatabase database() const;
     bool isOpen() const;
 
-    // Runs a statement and fetches every row.
-    Recordset query(const QString& sql, const Params& params = {});
+    // Runs a statement and fetches every row.  A `sink` is given the cells
+    // as they are read, some at a time, on the thread that reads them, and
+    // the last of them before the answer is returned; when the statement
+    // fails, it is told that the cells it was given are let go.
+    Recordset query(const QString& sql, const Params& params = {}, CellSink* sink = nullptr);
     // Runs a statement and hands each row to `f` as it is fetched, keeping
     // none: for procedures that compose their answer from the rows.
     void forEach(const QString& sql, const Params& params, const std::function<void(const Row&)>& f);

@@ -28,11 +28,21 @@ Recordset Recordset::fromRows(const QStringList& columns, const QList<QVariantLi
     return out.finish();
 }
 
+void RecordsetBuilder::handOver() {
+    const std::vector<QVariant>& last = cells_.back();
+    const qsizetype n = count_ - handed_;
+    sink_->cells(last.data() + (qsizetype(last.size()) - n), n);
+    handed_ = count_;
+}
+
 Recordset RecordsetBuilder::finish() {
     const qsizetype n = columns_.size();
     const int rows = n == 0 ? 0 : int((count_ + n - 1) / n);
     while (count_ < qsizetype(rows) * n) *this << QVariant();
+    if (sink_ && count_ > handed_) handOver();
+    sink_ = nullptr;
     count_ = 0;
+    handed_ = 0;
     return Recordset(std::move(columns_), std::move(cells_), rows);
 }
 

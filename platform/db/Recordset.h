@@ -81,11 +81,37 @@ private:
     bool open_ = false;
 };
 
+// Takes a result's cells as they are read, some at a time, on the thread
+// that reads them (Connection::query): a reader that works on the rows
+// while the rest are still coming.  The cells given stay where they are,
+// unchanged, for as long as the result is kept; those of one call lie in
+// one of the result's chunks.
+class CellSink {
+public:
+    virtual ~CellSink() = default;
+    // The result's columns, before its first cell.
+    virtual void begin(const QStringList& columns) = 0;
+    // The next `count` cells, row by row, following those given before (a
+    // row may be split between two calls).
+    virtual void cells(const QVariant* first, qsizetype count) = 0;
+    // The cells given are let go without a result (the statement failed):
+    // nothing may read them once this returns.
+    virtual void dropped() = 0;
+};
+
 // Builds a result cell by cell, straight into the recordset's chunks, for
 // procedures that compose their rows from a statement as it is read.
 class RecordsetBuilder {
 public:
-    explicit RecordsetBuilder(QStringList columns) : columns_(std::move(columns)) {}
+    explicit RecordsetBuilder(QStringList columns, CellSink* sink = nullptr)
+        : columns_(std::move(columns)), sink_(sink) {
+        if (sink_) sink_->begin(columns_);
+    }
+    RecordsetBuilder(const RecordsetBuilder&) = delete;
+    RecordsetBuilder& operator=(const RecordsetBuilder&) = delete;
+    ~RecordsetBuilder() {
+        if (sink_) sink_->dropped();
+    }
     // The next cell of the current row; rows follow one another.
     RecordsetBuilder& operator<<(QVariant value) {
         if (cells_.empty() || cells_.back().size() == size_t(Recordset::kChunk)) {
@@ -97,9 +123,13 @@ public:
         }
         cells_.back().push_back(std::move(value));
         ++count_;
+        // A sink is given the first chunk once it is full (its cells move
+        // while it grows), then the cells a few at a time.
+        if (sink_ && count_ % kSinkCells == 0 && count_ >= Recordset::kChunk) handOver();
         return *this;
     }
     // The rows given so far; a last row left short reads Null in the rest.
+    // The sink is given the cells it has not had.
     Recordset finish();
 
 private:
@@ -108,8 +138,16 @@ private:
     size_t firstChunk() const {
         return size_t(qBound(qsizetype(1), columns_.size() * kFirstRows, qsizetype(Recordset::kChunk)));
     }
+    // The cells a sink is given at a time (a chunk holds a whole number of
+    // them).
+    static constexpr qsizetype kSinkCells = 512;
+    static_assert(Recordset::kChunk % kSinkCells == 0);
+    // The cells not yet given to the sink, all in the last chunk.
+    void handOver();
 
     QStringList columns_;
+    CellSink* sink_ = nullptr;
+    qsizetype handed_ = 0;  // cells given to the sink
     Recordset::Chunks cells_;
     qsizetype count_ = 0;
 };

@@ -97,20 +97,22 @@ Report::Statement Report::statement(bool heading) const {
     return out;
 }
 
-db::Recordset Report::readData(bool heading) {
+db::Recordset Report::readData(bool heading, LineReader* lines) {
     if (!heading && !definition_.data.procedure.isEmpty()) {
         db::Params params;
         for (const QString& a : definition_.data.procedureArguments) params << boundValue(a, QString());
         return connection_.call(definition_.data.procedure, params);
     }
     const Statement s = statement(heading);
-    return connection_.query(s.sql, s.values);
+    return connection_.query(s.sql, s.values, lines);
 }
 
 LayoutInput Report::layoutInput() {
     if (!rows_) {
         Rows rows;
-        rows.data = readData(false);
+        LineReader lines(definition_);
+        rows.data = readData(false, &lines);
+        rows.lines = lines.finish(rows.data);
         if (!definition_.data.heading.isEmpty()) rows.heading = readData(true);
         rows.printDate = connection_.serverNow();
         rows_ = std::move(rows);
@@ -123,6 +125,7 @@ LayoutInput Report::layoutInput() {
     in.printDate = rows_->printDate;
     in.data = &rows_->data;
     in.heading = definition_.data.heading.isEmpty() ? nullptr : &rows_->heading;
+    in.lines = rows_->lines;
     return in;
 }
 

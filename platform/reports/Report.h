@@ -164,7 +164,9 @@ private:
         pages_.reset();
         rows_.reset();
     }
-    db::Recordset readData(bool heading);  // the lines, or the heading row
+    // The lines, or the heading row; the lines' cells made by `lines` as
+    // they are read, when given.
+    db::Recordset readData(bool heading, LineReader* lines = nullptr);
     // What the report is laid out from, the rows read when they were not.
     LayoutInput layoutInput();
     // A parameter field's value as the statements bind it.
@@ -179,6 +181,7 @@ private:
     // The rows the report was read into, with the time it was read.
     struct Rows {
         db::Recordset data, heading;
+        std::shared_ptr<const MadeLines> lines;  // the cells of `data`'s lines
         QDateTime printDate;
     };
     std::optional<Rows> rows_;

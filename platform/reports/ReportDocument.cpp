@@ -1,15 +1,20 @@
 #include "platform/reports/ReportDocument.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
 #include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QThreadPool>
 #include <QVarLengthArray>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <deque>
+#include <mutex>
 #include <optional>
 
 #include "platform/base/AppError.h"
@@ -124,10 +129,15 @@ constexpr double kFigureGap = mm(2.5);
 constexpr double kFlexibleMinimum = mm(18);
 const QString kPagesMarker = QStringLiteral("\x1dPAGES\x1d");
 
+}  // namespace
+
+// The lines of a group's run, or of the report, and their sums.
 struct Scope {
     QList<double> sums;  // by ReportDefinition::summedFields
     int count = 0;
 };
+
+namespace {
 
 struct Ctx {
     int row = -1;
@@ -146,6 +156,215 @@ int alignFlag(Align a) {
     }
     return Qt::AlignLeft;
 }
+
+// The report's font in a style.
+QFont styledFont(const ReportDefinition& def, double size, bool bold, bool italic) {
+    QFont f(def.fontFamily);
+    f.setPointSizeF(size);
+    f.setBold(bold);
+    f.setItalic(italic);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    // No ligatures: the printed text must read back letter for letter.
+    f.setStyleStrategy(QFont::PreferNoShaping);
+    return f;
+}
+
+}  // namespace
+
+struct MadeLines {
+    struct Column {
+        double width = 0;    // the widest value set on one line
+        double word = 0;     // the widest word of a wrapping column's values
+        bool tabled = true;  // every value's width told from the table of advances
+    };
+    // The places in the rows of the fields they were made from: by column,
+    // by group and by summed field.
+    QList<int> columnFields, groupFields, sumFields;
+    int rows = 0;
+    QStringList texts;     // by line and column: the value as it prints
+    QList<Column> values;  // by column: its values' measures
+    // The groups and their sums.
+    QList<int> breaks;                // by line: the outermost group it starts
+    QList<QList<Scope>> groupScopes;  // by group: each of its runs of lines
+    QList<QList<int>> groupIndex;     // by group and line: the run it is in
+    Scope grand;
+};
+
+int lineCount(const MadeLines& made) {
+    return made.rows;
+}
+
+// Makes the lines' values as the columns print them, line after line, and
+// measures them as they are made: once for the columns' widths, the lines'
+// heights and their print.  A column's amounts and quantities repeat from
+// line to line: each figure is formatted and measured once; a text (a date)
+// that repeats the line above it is taken from there.  The values read
+// must stay where they are while lines are made.  Used by one thread at a
+// time.
+class LineMaker {
+public:
+    // `fields`: the places of the columns', the groups' and the summed
+    // fields in the rows (as MadeLines keeps them).
+    LineMaker(const ReportDefinition& def, const MadeLines& fields)
+        : plain_(styledFont(def, def.fontSize, false, false)), columns_(def.columns.size()) {
+        for (int i = 0; i < columns_.size(); ++i) {
+            columns_[i].format = def.columns[i].format;
+            columns_[i].words = def.columns[i].wrap;
+        }
+        made_.columnFields = fields.columnFields;
+        made_.groupFields = fields.groupFields;
+        made_.sumFields = fields.sumFields;
+        made_.values = QList<MadeLines::Column>(def.columns.size());
+        made_.groupScopes.resize(made_.groupFields.size());
+        made_.groupIndex.resize(made_.groupFields.size());
+        made_.grand.sums = QList<double>(made_.sumFields.size(), 0.0);
+        above_.resize(made_.groupFields.size());
+    }
+
+    void reserve(int rows) {
+        made_.texts.reserve(qsizetype(rows) * columns_.size());
+        made_.breaks.reserve(rows);
+        for (QList<int>& index : made_.groupIndex) index.reserve(rows);
+    }
+
+    // The next line, its field `f` read by `at(f)`.
+    template <class At>
+    void add(At&& at) {
+        for (int i = 0; i < columns_.size(); ++i)
+            columns_[i].read(at(made_.columnFields[i]), made_.texts.emplace_back(), made_.values[i], measure_,
+                             plain_);
+        addScopes(at);
+        ++made_.rows;
+    }
+
+    int rows() const { return made_.rows; }
+    MadeLines take() { return std::move(made_); }
+
+private:
+    // The groups the line starts, and its figures added to the sums of the
+    // groups it is in and of the report.
+    template <class At>
+    void addScopes(At&& at) {
+        const int levels = int(made_.groupFields.size());
+        int brk = 0;
+        if (made_.rows > 0) {
+            for (; brk < levels; ++brk) {
+                const QVariant &now = at(made_.groupFields[brk]), &before = *above_[brk];
+                // Texts (the usual group field) compared as texts, as
+                // QVariant would, without its look-up of how to compare them.
+                if (now.typeId() == QMetaType::QString && before.typeId() == QMetaType::QString) {
+                    if (*static_cast<const QString*>(now.constData()) !=
+                        *static_cast<const QString*>(before.constData()))
+                        break;
+                } else if (now != before) {
+                    break;
+                }
+            }
+        }
+        for (int level = 0; level < levels; ++level) above_[level] = &at(made_.groupFields[level]);
+        made_.breaks << brk;
+        const int n = int(made_.sumFields.size());
+        for (int level = 0; level < levels; ++level) {
+            QList<Scope>& scopes = made_.groupScopes[level];
+            if (level >= brk) scopes.append(Scope{QList<double>(n, 0.0), 0});
+            made_.groupIndex[level] << int(scopes.size()) - 1;
+        }
+        for (int i = 0; i < n; ++i) {
+            const double v = numberOf(at(made_.sumFields[i]));
+            made_.grand.sums[i] += v;
+            for (int level = 0; level < levels; ++level) made_.groupScopes[level].last().sums[i] += v;
+        }
+        ++made_.grand.count;
+        for (int level = 0; level < levels; ++level) ++made_.groupScopes[level].last().count;
+    }
+
+    struct Made {
+        QString text;
+        TextMeasure::Line line;
+    };
+    struct ColumnState {
+        QString format;
+        bool words = false;
+        QHash<double, Made> figures;
+        QHash<QString, Made> known;  // figures the database gives as text
+        // The text of the line above, when it was a date or a figure given
+        // as text (the same text prints the same).
+        const QString* above = nullptr;
+        Made aboveMade;
+
+        void read(const QVariant& v, QString& text, MadeLines::Column& widest, const TextMeasure& measure,
+                  const QFont& plain) {
+            const auto take = [&](const TextMeasure::Line& line) {
+                widest.width = std::max(widest.width, line.width);
+                widest.word = std::max(widest.word, line.widestWord);
+                widest.tabled = widest.tabled && line.tabled;
+            };
+            const int type = v.typeId();
+            if (type == QMetaType::QString && !v.isNull()) {
+                const QString& raw = *static_cast<const QString*>(v.constData());
+                const bool date = looksLikeDate(raw);
+                if (format.isEmpty() && !date) {
+                    // A text that is no date prints as it is.
+                    text = raw;
+                    take(measure.line(plain, text, words));
+                    above = nullptr;
+                    return;
+                }
+                if (above && (raw.isSharedWith(*above) || raw == *above)) {
+                    text = aboveMade.text;
+                    take(aboveMade.line);
+                    return;
+                }
+                if (date) {
+                    aboveMade.text = displayText(v, format);
+                    aboveMade.line = measure.line(plain, aboveMade.text, words);
+                } else if (const auto it = known.constFind(raw); it != known.constEnd()) {
+                    aboveMade = *it;
+                } else {
+                    aboveMade.text = displayText(v, format);
+                    aboveMade.line = measure.line(plain, aboveMade.text, words);
+                    known.insert(raw, aboveMade);
+                }
+                above = &raw;
+                text = aboveMade.text;
+                take(aboveMade.line);
+                return;
+            }
+            above = nullptr;
+            if (type != QMetaType::QString && type != QMetaType::Short && vb::IsNumberValue(v)) {
+                // A figure: each is made once (but for nought, which may be
+                // -0 and print so).
+                const double d = v.toDouble();
+                const auto it = d != 0 ? figures.constFind(d) : figures.constEnd();
+                if (it != figures.constEnd()) {
+                    text = it->text;
+                    take(it->line);
+                    return;
+                }
+                Made made{displayText(v, format), {}};
+                made.line = measure.line(plain, made.text, words);
+                if (d != 0) figures.insert(d, made);
+                text = made.text;
+                take(made.line);
+            } else {
+                text = displayText(v, format);
+                take(measure.line(plain, text, words));
+            }
+        }
+
+        // A stored date: each is formatted as it comes, rarely seen twice.  A
+        // text that does not look like one is never shown as a date.
+        static bool looksLikeDate(const QString& text) { return text.size() >= 10 && text.at(4) == u'-'; }
+    };
+
+    QFont plain_;
+    TextMeasure measure_;
+    QList<ColumnState> columns_;
+    QList<const QVariant*> above_;  // by group: its field's value on the line above
+    MadeLines made_;
+};
+
+namespace {
 
 class Layout {
 public:
@@ -174,8 +393,7 @@ public:
             throw AppError(QString(), QStringLiteral("The report's margins leave no room on the page."));
 
         resolveFields();
-        readCells();
-        computeScopes();
+        readLines();
         computeColumns();
         prepareGroupHeights();
 
@@ -420,110 +638,35 @@ private:
         for (const Group& g : def_.groups) groupField_ << fieldIndex_.value(g.field.toLower());
     }
 
-    // Each line's values as the columns print them, made once for the
-    // columns' widths, the lines' heights and their print, and measured as
-    // they are made.  A column's amounts and quantities repeat from line to
-    // line: each figure is formatted and measured once; a text (a date) that
-    // repeats the line above it is taken from there.
-    void readCells() {
-        const int n = int(def_.columns.size());
+    // Each line's values as the columns print them, the groups and their
+    // sums (see LineMaker): as they were made while the rows were read, or
+    // made now.
+    void readLines() {
         const int rows = rs_.recordCount();
-        for (const Column& c : def_.columns) columnField_ << fieldIndex_.value(c.field.toLower());
-        cellTexts_.resize(qsizetype(rows) * n);
-        columnValues_ = QList<ColumnValues>(n);
-        const QFont& plain = font(TextStyle());
-        for (int i = 0; i < n; ++i) readColumn(i, plain);
-    }
-
-    struct ColumnValues {
-        double width = 0;    // the widest value set on one line
-        double word = 0;     // the widest word of a wrapping column's values
-        bool tabled = true;  // every value's width told from the table of advances
-    };
-
-    // Column `i` of every line, into cellTexts_ and columnValues_.
-    void readColumn(int i, const QFont& plain) {
-        const int n = int(def_.columns.size());
-        const QString& format = def_.columns[i].format;
-        const bool words = def_.columns[i].wrap;
-        struct Made {
-            QString text;
-            TextMeasure::Line line;
-        };
-        QHash<double, Made> figures;
-        QHash<QString, Made> known;  // figures the database gives as text
-        ColumnValues& widest = columnValues_[i];
-        const TextMeasure& measure = measure_;
-        QString* texts = cellTexts_.data();
-        const auto take = [&](const TextMeasure::Line& line) {
-            widest.width = std::max(widest.width, line.width);
-            widest.word = std::max(widest.word, line.widestWord);
-            widest.tabled = widest.tabled && line.tabled;
-        };
-        // The text of the line above, when it was a date or a figure given
-        // as text (the same text prints the same).
-        const QString* above = nullptr;
-        Made aboveMade;
-        for (int r = 0; r < rs_.recordCount(); ++r) {
-            const QVariant& v = rs_.value(r, columnField_[i]);
-            QString& text = texts[qsizetype(r) * n + i];
-            const int type = v.typeId();
-            if (type == QMetaType::QString && !v.isNull()) {
-                const QString& raw = *static_cast<const QString*>(v.constData());
-                const bool date = looksLikeDate(raw);
-                if (format.isEmpty() && !date) {
-                    // A text that is no date prints as it is.
-                    text = raw;
-                    take(measure.line(plain, text, words));
-                    above = nullptr;
-                    continue;
-                }
-                if (above && (raw.isSharedWith(*above) || raw == *above)) {
-                    text = aboveMade.text;
-                    take(aboveMade.line);
-                    continue;
-                }
-                if (date) {
-                    aboveMade.text = displayText(v, format);
-                    aboveMade.line = measure.line(plain, aboveMade.text, words);
-                } else if (const auto it = known.constFind(raw); it != known.constEnd()) {
-                    aboveMade = *it;
-                } else {
-                    aboveMade.text = displayText(v, format);
-                    aboveMade.line = measure.line(plain, aboveMade.text, words);
-                    known.insert(raw, aboveMade);
-                }
-                above = &raw;
-                text = aboveMade.text;
-                take(aboveMade.line);
-                continue;
-            }
-            above = nullptr;
-            if (type != QMetaType::QString && type != QMetaType::Short && vb::IsNumberValue(v)) {
-                // A figure: each is made once (but for nought, which may be
-                // -0 and print so).
-                const double d = v.toDouble();
-                const auto it = d != 0 ? figures.constFind(d) : figures.constEnd();
-                if (it != figures.constEnd()) {
-                    text = it->text;
-                    take(it->line);
-                    continue;
-                }
-                Made made{displayText(v, format), {}};
-                made.line = measure.line(plain, made.text, words);
-                if (d != 0) figures.insert(d, made);
-                text = made.text;
-                take(made.line);
-            } else {
-                text = displayText(v, format);
-                take(measure.line(plain, text, words));
-            }
+        MadeLines fields;
+        for (const Column& c : def_.columns) fields.columnFields << fieldIndex_.value(c.field.toLower());
+        fields.groupFields = groupField_;
+        fields.sumFields = sumIndex_;
+        const MadeLines* made = in_.lines.get();
+        std::optional<MadeLines> here;
+        if (!made || made->rows != rows || made->values.size() != def_.columns.size() ||
+            made->columnFields != fields.columnFields || made->groupFields != fields.groupFields ||
+            made->sumFields != fields.sumFields) {
+            LineMaker maker(def_, fields);
+            maker.reserve(rows);
+            for (int r = 0; r < rows; ++r)
+                maker.add([&](int f) -> const QVariant& { return rs_.value(r, f); });
+            here = maker.take();
+            made = &*here;
         }
+        columnField_ = made->columnFields;
+        cellTexts_ = made->texts;
+        columnValues_ = made->values;
+        breaks_ = made->breaks;
+        groupScope_ = made->groupScopes;
+        groupIndex_ = made->groupIndex;
+        grand_ = made->grand;
     }
-
-    // A stored date: each is formatted as it comes, rarely seen twice.  A
-    // text that does not look like one is never shown as a date.
-    static bool looksLikeDate(const QString& text) { return text.size() >= 10 && text.at(4) == u'-'; }
 
     const QString& cellText(int r, int column) const {
         return cellTexts_[qsizetype(r) * def_.columns.size() + column];
@@ -563,50 +706,6 @@ private:
     // nothing, so that no label stands without its value.
     QString cellText(const Cell& cell, const Ctx& c) const {
         return readsAbsentLine(cell.text, c) ? QString() : evaluate(cell.text, c);
-    }
-
-    int breakLevel(int r) const {
-        if (r == 0) return 0;
-        for (int level = 0; level < groupField_.size(); ++level) {
-            const int f = groupField_[level];
-            const QVariant &now = rs_.value(r, f), &before = rs_.value(r - 1, f);
-            // Texts (the usual group field) compared as texts, as QVariant
-            // would, without its look-up of how to compare them.
-            if (now.typeId() == QMetaType::QString && before.typeId() == QMetaType::QString) {
-                if (*static_cast<const QString*>(now.constData()) !=
-                    *static_cast<const QString*>(before.constData()))
-                    return level;
-            } else if (now != before) {
-                return level;
-            }
-        }
-        return int(groupField_.size());
-    }
-
-    void computeScopes() {
-        const int rows = rs_.recordCount();
-        const int n = int(sumIndex_.size());
-        grand_.sums = QList<double>(n, 0.0);
-        const int levels = int(def_.groups.size());
-        groupScope_.resize(levels);
-        groupIndex_.resize(levels);
-        for (int level = 0; level < levels; ++level) groupIndex_[level].resize(rows);
-        breaks_.resize(rows);
-        for (int r = 0; r < rows; ++r) {
-            const int brk = breakLevel(r);
-            breaks_[r] = brk;
-            for (int level = 0; level < levels; ++level) {
-                if (level >= brk) groupScope_[level].append(Scope{QList<double>(n, 0.0), 0});
-                groupIndex_[level][r] = int(groupScope_[level].size()) - 1;
-            }
-            for (int i = 0; i < n; ++i) {
-                const double v = numberOf(rs_.value(r, sumIndex_[i]));
-                grand_.sums[i] += v;
-                for (int level = 0; level < levels; ++level) groupScope_[level].last().sums[i] += v;
-            }
-            ++grand_.count;
-            for (int level = 0; level < levels; ++level) ++groupScope_[level].last().count;
-        }
     }
 
     // ---- text of templates
@@ -667,14 +766,8 @@ private:
         const bool bold = s.bold || boldToo;
         for (const StyledFont& k : fonts_)
             if (k.size == size && k.bold == bold && k.italic == s.italic) return k.font;
-        QFont f(def_.fontFamily);
-        f.setPointSizeF(size);
-        f.setBold(bold);
-        f.setItalic(s.italic);
-        f.setHintingPreference(QFont::PreferNoHinting);
-        // No ligatures: the printed text must read back letter for letter.
-        f.setStyleStrategy(QFont::PreferNoShaping);
-        return fonts_.emplace_back(StyledFont{size, bold, s.italic, f}).font;
+        return fonts_.emplace_back(StyledFont{size, bold, s.italic, styledFont(def_, size, bold, s.italic)})
+            .font;
     }
 
     // Fixed widths first; cells without a width share what is left.
@@ -714,7 +807,7 @@ private:
             const Column& c = def_.columns[i];
             double w = measure_.width(bold, c.heading);
             double unwrapped = w;
-            const ColumnValues& values = columnValues_[i];
+            const MadeLines::Column& values = columnValues_[i];
             if (c.wrap) {
                 w = std::max(w, values.word);
                 unwrapped = std::max(unwrapped, values.width);
@@ -732,7 +825,7 @@ private:
                         w, measure_.width(bold, c.format.isEmpty() ? vb::CStr(v) : vb::Format(v, c.format)));
                 };
                 total(grand_);
-                for (const QList<Scope>& level : groupScope_)
+                for (const QList<Scope>& level : std::as_const(groupScope_))
                     for (const Scope& sc : level) total(sc);
             }
             const double pad = 2 * kColumnPad + gapAfter(i);
@@ -1376,12 +1469,12 @@ private:
         bool bold, italic;
         QFont font;
     };
-    mutable std::deque<StyledFont> fonts_;  // the fonts made so far, by style
-    QList<bool> oneLine_;                   // by column: none of its values wraps
-    QList<int> columnField_;                // by column: its field's place in the lines
-    QStringList cellTexts_;                 // by line and column: the value as it prints
-    QList<ColumnValues> columnValues_;      // by column: its values' measures
-    bool headingRepeated_ = false;          // the page began with a group's heading repeated
+    mutable std::deque<StyledFont> fonts_;   // the fonts made so far, by style
+    QList<bool> oneLine_;                    // by column: none of its values wraps
+    QList<int> columnField_;                 // by column: its field's place in the lines
+    QStringList cellTexts_;                  // by line and column: the value as it prints
+    QList<MadeLines::Column> columnValues_;  // by column: its values' measures
+    bool headingRepeated_ = false;           // the page began with a group's heading repeated
 };
 
 // The report with "Page N of M" at the foot of its page header, for a
@@ -1421,6 +1514,158 @@ Document layOut(const LayoutInput& input) {
     Layout sheets(again);
     sheets.prepare();
     return sheets.run(Layout::Pass());
+}
+
+// ---------------------------------------------------------------------------
+// Lines made while they are read
+
+namespace {
+
+// The lines after which a report's lines are made on a thread of their
+// own: the thread saves nothing when it starts near the end of the read
+// (reports of a few hundred lines were shown more slowly so).
+constexpr int kThreadFromLines = 1000;
+
+}  // namespace
+
+struct LineReader::Private {
+    explicit Private(const ReportDefinition& def) : definition(def) {}
+
+    // The lines of the rows whose `cells` (of `fieldCount` each) have come,
+    // in `chunks`, from the next one not yet made.
+    void makeRows(const std::vector<const QVariant*>& chunks, qsizetype cells) {
+        const qsizetype rows = cells / fieldCount;
+        for (qsizetype r = maker->rows(); r < rows && !stop; ++r) {
+            const qsizetype base = r * fieldCount;
+            maker->add([&](int f) -> const QVariant& {
+                const qsizetype i = base + f;
+                return chunks[size_t(i >> db::Recordset::kChunkBits)][i & (db::Recordset::kChunk - 1)];
+            });
+        }
+    }
+
+    // The helper thread: the lines of each chunk as it comes, until the
+    // last has come or the read is given up.
+    void work() {
+        std::vector<const QVariant*> mine;
+        qsizetype cells = 0;
+        for (;;) {
+            bool last = false;
+            {
+                std::unique_lock lock(mutex);
+                more.wait(lock, [&] { return given > cells || ended; });
+                if (stop) return;
+                mine.insert(mine.end(), chunks.begin() + qsizetype(mine.size()), chunks.end());
+                cells = given;
+                last = ended;
+            }
+            try {
+                makeRows(mine, cells);
+            } catch (...) {
+                // The layout makes the lines again, and says what it met.
+                failed = true;
+                return;
+            }
+            if (last) return;
+        }
+    }
+
+    // Starts the helper on a thread of the application's pool, when one is
+    // free now: a thread kept from one report to the next has the fonts
+    // loaded (a thread's first measure loads them).  Called with the lock.
+    void startHelper() {
+        if (tried || !QCoreApplication::instance()) return;
+        tried = true;
+        running = true;
+        running = QThreadPool::globalInstance()->tryStart([this] {
+            work();
+            // The last this touches: end() may let it go once it is told.
+            std::lock_guard lock(mutex);
+            running = false;
+            done.notify_all();
+        });
+    }
+
+    // No more cells come; the helper, when there is one, has ended.
+    void end(bool giveUp) {
+        std::unique_lock lock(mutex);
+        ended = true;
+        stop = stop || giveUp;
+        more.notify_one();
+        done.wait(lock, [&] { return !running; });
+    }
+
+    const ReportDefinition& definition;
+    std::optional<LineMaker> maker;  // none when the rows lack a column's field
+    int fieldCount = 0;
+    std::atomic<bool> failed = false;  // the read or the making of a line
+
+    // What the reading thread hands over.
+    std::mutex mutex;
+    std::condition_variable more;
+    std::vector<const QVariant*> chunks;  // where each chunk of kChunk cells begins
+    qsizetype given = 0;                  // cells
+    bool ended = false;
+    std::atomic<bool> stop = false;
+    bool tried = false;    // the helper was asked for
+    bool running = false;  // the helper is at work
+    std::condition_variable done;
+};
+
+LineReader::LineReader(const ReportDefinition& definition) : d_(std::make_unique<Private>(definition)) {}
+
+LineReader::~LineReader() {
+    d_->end(true);
+}
+
+void LineReader::begin(const QStringList& columns) {
+    // The fields as the layout finds them (it makes the lines again when
+    // it finds others).
+    const ReportDefinition& def = d_->definition;
+    const db::Recordset shape = db::Recordset::fromRows(columns, {});
+    MadeLines fields;
+    for (const Column& c : def.columns) fields.columnFields << shape.fieldIndex(c.field);
+    for (const Group& g : def.groups) fields.groupFields << shape.fieldIndex(g.field);
+    for (const QString& f : def.summedFields) fields.sumFields << shape.fieldIndex(f);
+    d_->fieldCount = int(columns.size());
+    if (def.columns.isEmpty() || fields.columnFields.contains(-1) || fields.groupFields.contains(-1) ||
+        fields.sumFields.contains(-1))
+        return;
+    d_->maker.emplace(def, fields);
+}
+
+void LineReader::cells(const QVariant* first, qsizetype count) {
+    Private& d = *d_;
+    if (!d.maker) return;
+    {
+        std::lock_guard lock(d.mutex);
+        // Cells come a part of a chunk at a time, never across two.
+        if (d.given % db::Recordset::kChunk == 0) d.chunks.push_back(first);
+        d.given += count;
+        if (d.given >= qsizetype(kThreadFromLines) * d.fieldCount && !d.tried) {
+            d.startHelper();
+            threaded_ = d.running;
+        }
+    }
+    d.more.notify_one();
+}
+
+void LineReader::dropped() {
+    d_->failed = true;
+    d_->end(true);
+}
+
+std::shared_ptr<const MadeLines> LineReader::finish(const db::Recordset& rows) {
+    Private& d = *d_;
+    d.end(false);
+    if (d.failed || !d.maker || d.maker->rows() > rows.recordCount() || rows.fieldCount() != d.fieldCount)
+        return nullptr;
+    // The last chunk's lines, here: the read is over.
+    for (int r = d.maker->rows(); r < rows.recordCount(); ++r)
+        d.maker->add([&](int f) -> const QVariant& { return rows.value(r, f); });
+    auto made = std::make_shared<const MadeLines>(d.maker->take());
+    d.maker.reset();
+    return made;
 }
 
 // ---------------------------------------------------------------------------

@@ -90,6 +90,13 @@ public:
 // coordinates of the painter's device), scaled to fill it.
 void paintPage(QPainter& painter, const Page& page, const QSizeF& pageSizePoints, const QRectF& target);
 
+// The cells of a report's lines as its columns print them, with their
+// measures, and the lines' groups and sums, made from its rows (see
+// LineReader).
+struct MadeLines;
+// How many lines `made` holds.
+int lineCount(const MadeLines& made);
+
 // What a report is laid out from.
 struct LayoutInput {
     const ReportDefinition* definition = nullptr;
@@ -99,6 +106,40 @@ struct LayoutInput {
     QDateTime printDate;
     const db::Recordset* data = nullptr;
     const db::Recordset* heading = nullptr;  // the heading row, when the report reads one
+    // The cells of `data`'s lines, made as they were read by a LineReader
+    // of this definition; made by the layout when there are none.
+    std::shared_ptr<const MadeLines> lines;
+};
+
+// Makes the cells of a report's lines while its rows are read
+// (db::Connection::query gives it the cells some at a time): a long
+// report's lines are formatted and measured on a thread of their own while
+// the rest are still coming, so that little is left when the last row is
+// read.  A report of a few pages is made in one go by finish(), on the
+// thread that reads it, as the layout would.
+class LineReader final : public db::CellSink {
+public:
+    explicit LineReader(const ReportDefinition& definition);
+    LineReader(const LineReader&) = delete;
+    LineReader& operator=(const LineReader&) = delete;
+    ~LineReader() override;
+
+    void begin(const QStringList& columns) override;
+    void cells(const QVariant* first, qsizetype count) override;
+    void dropped() override;
+
+    // Once the rows are read, the cells of all of them; none when they
+    // cannot be made here (a column whose field the rows lack: the layout
+    // says so) or when the read failed.
+    std::shared_ptr<const MadeLines> finish(const db::Recordset& rows);
+    // Whether a thread of its own made the lines (for the tests).
+    bool threaded() const { return threaded_; }
+
+    struct Private;
+
+private:
+    std::unique_ptr<Private> d_;
+    bool threaded_ = false;
 };
 
 // Lays the report out.  Throws AppError (no source) when the layout names a

@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <tuple>
@@ -293,6 +294,10 @@ private slots:
         db_.owner().execute(
             QStringLiteral("CREATE TABLE Inventory.tstReportRemarks (Ward VARCHAR(10), Patient VARCHAR(10), "
                            "Remark TEXT, Amount NUMERIC(19,4))"));
+        db_.owner().execute(
+            QStringLiteral("CREATE TABLE Inventory.tstReportLongLines (IdNum VARCHAR(10), Slip VARCHAR(10), "
+                           "ItemID VARCHAR(10), ItemName TEXT, Quantity DOUBLE PRECISION, Amount "
+                           "NUMERIC(19,4), TransDate TIMESTAMP)"));
         linesPath_ =
             writeTextFile(reports_.path(), QStringLiteral("Lines.rpt"), QString::fromUtf8(kLinesReport));
     }
@@ -1562,6 +1567,200 @@ private slots:
             QVERIFY2(difference.isEmpty(),
                      qPrintable(QStringLiteral("page %1: %2").arg(p + 1).arg(difference)));
         }
+    }
+
+    // A report read line by line as its rows come (the lines' cells made
+    // while the rest are read, on a thread of their own when there are
+    // more than a few pages of them) is the report laid out from its rows
+    // read whole: every page's print in its places and fonts, the group
+    // tree, the spreadsheet's rows and the columns' widths.  Its lines have
+    // dates that repeat the line above and dates that differ, no date,
+    // figures that repeat and nought, names that wrap, and groups within
+    // groups with their totals.
+    void linesMadeAsTheyAreReadPrintAsTheRowsReadWhole_data() {
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<bool>("threaded");
+        QTest::newRow("a page or two, made in one go") << 40 << false;
+        QTest::newRow("thousands, made while they are read") << 6000 << true;
+    }
+    void linesMadeAsTheyAreReadPrintAsTheRowsReadWhole() {
+        QFETCH(int, lines);
+        QFETCH(bool, threaded);
+        c().execute(QStringLiteral("DELETE FROM Inventory.tstReportLongLines"));
+        {
+            db::Transaction tx(c());
+            const QDateTime start(QDate(2026, 3, 1), QTime(11, 58));
+            const QString wide = QStringLiteral("Sodium chloride 0.9% solution for infusion, ").repeated(4);
+            for (int i = 0; i < lines; ++i)
+                c().execute(
+                    QStringLiteral("INSERT INTO Inventory.tstReportLongLines (IdNum, Slip, ItemID, ItemName, "
+                                   "Quantity, Amount, TransDate) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                    {QStringLiteral("P%1").arg(i / 1500, 3, 10, QLatin1Char('0')),
+                     QStringLiteral("C%1").arg(i / 20, 5, 10, QLatin1Char('0')),
+                     QStringLiteral("IT%1").arg(i, 5, 10, QLatin1Char('0')),
+                     i % 700 == 13 ? wide + QString::number(i) : QStringLiteral("Item %1").arg(i % 37),
+                     double(i % 9), i % 11 == 0 ? 0.0 : (i % 1000) * 1.25 - 300,
+                     i % 97 == 5 ? QVariant(QMetaType(QMetaType::QDateTime))
+                                 : QVariant(start.addSecs(60 * (i / 3)))});
+            tx.commit();
+        }
+        const QString path =
+            writeTextFile(reports_.path(), QStringLiteral("ReadAsItComes.rpt"), QStringLiteral(R"(
+<report title="Read as it comes">
+  <page size="A4" margin="12"/>
+  <font size="8"/>
+  <data><query>SELECT IdNum, Slip, ItemID, ItemName, Quantity, Amount, TransDate
+                 FROM Inventory.tstReportLongLines ORDER BY IdNum, Slip, ItemID</query></data>
+  <pageHeader><row><cell>{#TITLE}</cell><cell align="right">Page {#PAGE} of {#PAGES}</cell></row></pageHeader>
+  <columns>
+    <column field="TransDate" heading="Date" width="34" format="mm/dd/yyyy hh:nn AMPM"/>
+    <column field="ItemID" heading="Code" width="20"/>
+    <column field="ItemName" heading="Description" wrap="yes"/>
+    <column field="Quantity" heading="Qty" width="14" align="right" format="0"/>
+    <column field="Amount" heading="Amount" width="26" align="right" format="#,##0.00" sum="yes"/>
+  </columns>
+  <group field="IdNum" tree="Patient {IdNum}">
+    <header><text bold="yes">Patient {IdNum} ({count} lines)</text></header>
+    <footer><totals label="Patient total"/></footer>
+  </group>
+  <group field="Slip" tree="Slip {Slip}">
+    <header><text bold="yes">Charge slip {Slip} of {TransDate|mm/dd/yyyy}</text></header>
+    <footer><totals label="Slip total"/></footer>
+  </group>
+  <reportFooter><totals label="Grand total"/></reportFooter>
+</report>)"));
+        auto r = open(path);
+        const reports::Report::Statement statement = r->statement();
+
+        reports::LineReader reader(r->definition());
+        const db::Recordset rows = c().query(statement.sql, statement.values, &reader);
+        const std::shared_ptr<const reports::MadeLines> made = reader.finish(rows);
+        QVERIFY(made);
+        QCOMPARE(reports::lineCount(*made), lines);
+        QCOMPARE(reader.threaded(), threaded);
+
+        reports::LayoutInput in;
+        in.definition = &r->definition();
+        in.title = r->ReportTitle;
+        in.data = &rows;
+        const reports::Document whole = reports::layOut(in);
+        in.lines = made;
+        const reports::Document asRead = reports::layOut(in);
+        QVERIFY(whole.pageCount() >= (lines > 100 ? 60 : 1));
+
+        const auto sameDocument = [&](const reports::Document& doc) {
+            QCOMPARE(doc.pageCount(), whole.pageCount());
+            for (int p = 0; p < whole.pageCount(); ++p) {
+                const QString difference = pageDifference(whole.pages[p], doc.pages[p]);
+                QVERIFY2(difference.isEmpty(),
+                         qPrintable(QStringLiteral("page %1: %2").arg(p + 1).arg(difference)));
+            }
+            QCOMPARE(doc.groupTree.size(), whole.groupTree.size());
+            for (int i = 0; i < whole.groupTree.size(); ++i) {
+                QCOMPARE(doc.groupTree[i].label, whole.groupTree[i].label);
+                QCOMPARE(doc.groupTree[i].page, whole.groupTree[i].page);
+            }
+            QCOMPARE(doc.sheet.size(), whole.sheet.size());
+            for (int i = 0; i < whole.sheet.size(); ++i) {
+                QCOMPARE(doc.sheet[i].kind, whole.sheet[i].kind);
+                QCOMPARE(doc.sheet[i].cells, whole.sheet[i].cells);
+                QCOMPARE(doc.sheet[i].formats, whole.sheet[i].formats);
+            }
+            QCOMPARE(doc.sheetColumnWidths, whole.sheetColumnWidths);
+        };
+        sameDocument(asRead);
+        if (QTest::currentTestFailed()) return;
+        // The report reads its lines so for the viewer and the printer.
+        sameDocument(r->document());
+        if (QTest::currentTestFailed()) return;
+        const std::shared_ptr<reports::PagedDocument> pages = r->pages();
+        QCOMPARE(pages->pageCount(), whole.pageCount());
+        for (int p : {0, whole.pageCount() / 2, whole.pageCount() - 1}) {
+            const QString difference = pageDifference(whole.pages[p], pages->page(p));
+            QVERIFY2(difference.isEmpty(),
+                     qPrintable(QStringLiteral("page %1: %2").arg(p + 1).arg(difference)));
+        }
+        // A line of each kind prints as it should: the name that wraps
+        // (three lines and more), a date that the line above gave, no date,
+        // a total.
+        bool wrapped = false;
+        for (const reports::TextOp& t : whole.pages.first().texts)
+            wrapped = wrapped || (t.text.startsWith(QLatin1String("Sodium chloride")) &&
+                                  t.flags & Qt::TextWordWrap && t.rect.height() > 3 * 8);
+        QVERIFY(wrapped);
+        const QString text = whole.text();
+        QVERIFY(text.contains(QStringLiteral("03/01/2026 11:58 AM  IT00000")));
+        QVERIFY(text.contains(QStringLiteral("03/01/2026 11:58 AM  IT00002")));
+        QVERIFY(text.contains(QRegularExpression(QStringLiteral("\\nIT00005  Item 5"))));
+        QVERIFY(text.contains(QStringLiteral("Grand total")));
+    }
+
+    // A read that fails after thousands of lines have come: the report
+    // says what the statement says, as the same statement read alone does;
+    // what was made of the lines is let go, no thread is left behind, and
+    // the report opens again once the rows can be read.
+    void aReadFailingHalfWayLeavesNothingRunning() {
+        c().execute(QStringLiteral("DELETE FROM Inventory.tstReportLines"));
+        {
+            db::Transaction tx(c());
+            for (int i = 0; i < 6000; ++i)
+                addLine(QStringLiteral("0000123"), QStringLiteral("C%1").arg(i / 20, 5, 10, QLatin1Char('0')),
+                        QStringLiteral("IT%1").arg(i, 5, 10, QLatin1Char('0')), QStringLiteral("Item"), 1,
+                        1.5, QDateTime(QDate(2026, 3, 2), QTime(8, 0)).addSecs(i));
+            tx.commit();
+        }
+        // The statement stops at the line that overflows (SQLite) or
+        // divides by nought (PostgreSQL), after the lines before it have
+        // come: they are read in the order they were written.
+        const QString failing = testsupport::backend() == db::Backend::SQLite
+                                    ? QStringLiteral(
+                                          "abs(CASE WHEN Slip = 'C00250' THEN -9223372036854775808 "
+                                          "ELSE 1 END)")
+                                    : QStringLiteral("1 / CASE WHEN Slip = 'C00250' THEN 0 ELSE 1 END");
+        const QString path = writeTextFile(
+            reports_.path(), QStringLiteral("FailingHalfWay.rpt"),
+            QStringLiteral(
+                "<report><data><query>SELECT Slip, ItemID, TransDate, %1 AS Bad FROM "
+                "Inventory.tstReportLines</query></data><columns><column "
+                "field=\"TransDate\" format=\"mm/dd/yyyy hh:nn\"/><column field=\"ItemID\"/><column "
+                "field=\"Bad\"/></columns><group field=\"Slip\"/></report>")
+                .arg(failing));
+        auto r = open(path);
+        const reports::Report::Statement statement = r->statement();
+        const std::pair<QString, int> alone = failureOf([&] { c().query(statement.sql, statement.values); });
+        QVERIFY2(alone.second != 0, qPrintable(alone.first));
+
+        // The lines are made on a thread the application keeps: it is left
+        // at rest, and no other is added, however often the read fails.
+        const auto threads = [] { return QDir(QStringLiteral("/proc/self/task")).count(); };
+        qsizetype kept = -1;
+        for (int round = 0; round < 3; ++round) {
+            {
+                reports::LineReader reader(r->definition());
+                const std::pair<QString, int> read =
+                    failureOf([&] { c().query(statement.sql, statement.values, &reader); });
+                QCOMPARE(read, alone);
+                QVERIFY(reader.threaded());
+                QVERIFY(!reader.finish(db::Recordset()));
+            }
+            QCOMPARE(failureOf([&] { r->pages(); }), alone);
+            reports::ReportViewer viewer;
+            viewer.setReportSource(r.get());
+            QCOMPARE(failureOf([&] { viewer.ViewReport(); }), alone);
+            QCOMPARE(failureOf([&] { r->PrintOut(); }), alone);
+            // (The thread is given back to the pool just after its work
+            // has told that it ended.)
+            QTRY_COMPARE(QThreadPool::globalInstance()->activeThreadCount(), 0);
+            if (round > 0) QCOMPARE(threads(), kept);
+            kept = threads();
+        }
+        QVERIFY(spooledPdfs(db_.spoolFolder()).isEmpty());
+
+        c().execute(
+            QStringLiteral("UPDATE Inventory.tstReportLines SET Slip = 'C00249' WHERE Slip = 'C00250'"));
+        const std::shared_ptr<reports::PagedDocument> pages = r->pages();
+        QVERIFY(pages->pageCount() > 50);
+        QVERIFY(pages->page(0).text().contains(QLatin1String("IT00000")));
     }
 
     // A slip on a small page goes straight to the spool folder: no message,
