@@ -614,12 +614,15 @@ private:
 
 ReportDefinition ReportDefinition::load(const QString& path) {
     QFile file(path);
-    if (!QFileInfo(path).isFile())
-        throw AppError(QString(), QStringLiteral("The report file \"%1\" does not exist.").arg(path));
-    if (!file.open(QIODevice::ReadOnly))
+    // Opened first: whether it is there is asked only when it cannot be
+    // opened (a folder is not opened either).
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (!QFileInfo(path).isFile())
+            throw AppError(QString(), QStringLiteral("The report file \"%1\" does not exist.").arg(path));
         throw AppError(
             QString(),
             QStringLiteral("The report file \"%1\" cannot be read: %2").arg(path, file.errorString()));
+    }
     const QByteArray content = file.readAll();
     if (file.error() != QFileDevice::NoError)
         throw AppError(

@@ -1661,6 +1661,7 @@ std::shared_ptr<const MadeLines> LineReader::finish(const db::Recordset& rows) {
     if (d.failed || !d.maker || d.maker->rows() > rows.recordCount() || rows.fieldCount() != d.fieldCount)
         return nullptr;
     // The last chunk's lines, here: the read is over.
+    d.maker->reserve(rows.recordCount());
     for (int r = d.maker->rows(); r < rows.recordCount(); ++r)
         d.maker->add([&](int f) -> const QVariant& { return rows.value(r, f); });
     auto made = std::make_shared<const MadeLines>(d.maker->take());

@@ -11,6 +11,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <exception>
 
 #include "platform/ui/Form.h"
 
@@ -128,6 +129,9 @@ ReportViewer::~ReportViewer() = default;
 
 void ReportViewer::setReportSource(Report* report) {
     report_ = report;
+    // A viewer that shows nothing yet has nothing to take down: its
+    // controls stand as they are until the report is viewed.
+    if (!pages_) return;
     pages_.reset();
     page_ = 0;
     fillTree();
@@ -137,9 +141,18 @@ void ReportViewer::setReportSource(Report* report) {
 void ReportViewer::ViewReport() {
     pages_.reset();
     page_ = 0;
-    if (report_) pages_ = report_->pages();
+    // A report that cannot be built leaves nothing of what was shown
+    // before: the page view must not draw pages that are gone, nor the
+    // tree name them.
+    std::exception_ptr failed;
+    try {
+        if (report_) pages_ = report_->pages();
+    } catch (...) {
+        failed = std::current_exception();
+    }
     fillTree();
     updateControls();
+    if (failed) std::rethrow_exception(failed);
 }
 
 void ReportViewer::PrintReport() {
@@ -209,7 +222,8 @@ QString ReportViewer::currentPageText() const {
 }
 
 void ReportViewer::fillTree() {
-    tree_->clear();
+    // Clearing resets the tree's model and view even when it holds nothing.
+    if (tree_->topLevelItemCount() > 0) tree_->clear();
     if (!pages_) return;
     // The groups are put together first and handed to the tree at once: a
     // long report's hundreds of groups, added one by one, would each be

@@ -1125,6 +1125,48 @@ private slots:
         QVERIFY(spooledPdfs(db_.spoolFolder()).isEmpty());
     }
 
+    // A report is what its file holds when it is opened: a file written
+    // over (even to the same size), removed or put in place by a folder is
+    // read as it stands then, never as it was read before.
+    void aReportIsItsFileAsItStandsWhenOpened() {
+        const auto report = [](const QString& title) {
+            return QStringLiteral(
+                       "<report title=\"%1\"><data><query>SELECT Slip FROM "
+                       "Inventory.tstReportLines</query></data><columns><column "
+                       "field=\"Slip\"/></columns></report>")
+                .arg(title);
+        };
+        const QString path = writeTextFile(reports_.path(), QStringLiteral("Again.rpt"), report("FIRST"));
+        const auto titleRead = [&] { return open(path)->ReportTitle; };
+        const auto errorOpening = [&] {
+            try {
+                open(path);
+            } catch (const AppError& e) {
+                return e.description();
+            }
+            return QString();
+        };
+        QCOMPARE(titleRead(), QStringLiteral("FIRST"));
+        QCOMPARE(titleRead(), QStringLiteral("FIRST"));
+        writeTextFile(reports_.path(), QStringLiteral("Again.rpt"), report("OTHER"));
+        QCOMPARE(titleRead(), QStringLiteral("OTHER"));
+        writeTextFile(reports_.path(), QStringLiteral("Again.rpt"), QStringLiteral("<html/>"));
+        QCOMPARE(errorOpening(),
+                 QStringLiteral("The report file \"%1\" is not a valid report: the file does not start with "
+                                "<report> (line 1).")
+                     .arg(path));
+        writeTextFile(reports_.path(), QStringLiteral("Again.rpt"), report("OTHER"));
+        QCOMPARE(titleRead(), QStringLiteral("OTHER"));
+        QVERIFY(QFile::remove(path));
+        const QString missing = QStringLiteral("The report file \"%1\" does not exist.").arg(path);
+        QCOMPARE(errorOpening(), missing);
+        QVERIFY(QDir(reports_.path()).mkdir(QStringLiteral("Again.rpt")));
+        QCOMPARE(errorOpening(), missing);
+        QVERIFY(QDir(reports_.path()).rmdir(QStringLiteral("Again.rpt")));
+        writeTextFile(reports_.path(), QStringLiteral("Again.rpt"), report("THIRD"));
+        QCOMPARE(titleRead(), QStringLiteral("THIRD"));
+    }
+
     // A report opened with backslashes in its path, as the program writes
     // them, is found.
     void backslashPathsAreFolderSeparators() {
@@ -1269,6 +1311,67 @@ private slots:
         QTest::mouseClick(viewer.findChild<QToolButton*>(QStringLiteral("cmdPrintReport")), Qt::LeftButton);
         QCOMPARE(spooledPdfs(db_.spoolFolder()).size(), 1);
         QVERIFY(pdfText(r->lastSpoolFile()).contains(QLatin1String("Grand total")));
+    }
+
+    // A viewer shows the report it is given once it is viewed, and nothing
+    // of another report before; a report that cannot be built leaves the
+    // viewer showing nothing: no page, no group in its tree, no paging, and
+    // a page view that draws no page of what was shown before.
+    void aViewerShowsNothingOfAReportItCannotShow() {
+        const QString path =
+            writeTextFile(reports_.path(), QStringLiteral("Fails.rpt"), QStringLiteral(R"(<report>
+  <parameters><parameter name="X"/></parameters>
+  <data><query><![CDATA[SELECT Slip, ItemID FROM Inventory.tstReportLines]]><optional parameter="X"><![CDATA[
+     WHERE NoSuchColumn = {?X}]]></optional><![CDATA[ ORDER BY Slip, ItemID]]></query></data>
+  <columns><column field="Slip"/><column field="ItemID"/></columns>
+  <group field="Slip" tree="Slip {Slip}"><header><text>{Slip}</text></header></group>
+</report>)"));
+        auto lines = open(linesPath_);
+        lines->parameter(QStringLiteral("@IDNUM")).SetCurrentValue(QStringLiteral("0000123"));
+        auto fails = open(path);
+        reports::ReportViewer viewer;
+        viewer.resize(900, 700);
+        viewer.show();
+        auto* tree = viewer.findChild<QTreeWidget*>(QStringLiteral("tvwGroupTree"));
+        auto* label = viewer.findChild<QLabel*>(QStringLiteral("lblPage"));
+        auto* print = viewer.findChild<QToolButton*>(QStringLiteral("cmdPrintReport"));
+        auto* page = viewer.findChild<QWidget*>(QStringLiteral("pageView"));
+        const auto showsNothing = [&] {
+            QCOMPARE(viewer.pageCount(), 0);
+            QCOMPARE(viewer.pages(), nullptr);
+            QCOMPARE(viewer.currentPageText(), QString());
+            QCOMPARE(tree->topLevelItemCount(), 0);
+            QVERIFY(!viewer.groupTreeShown());
+            QCOMPARE(label->text(), QString());
+            QVERIFY(!print->isEnabled());
+            page->grab();
+        };
+        const auto shows = [&](const QStringList& groups) {
+            QCOMPARE(viewer.pageCount(), 1);
+            QStringList seen;
+            for (int i = 0; i < tree->topLevelItemCount(); ++i) seen << tree->topLevelItem(i)->text(0);
+            QCOMPARE(seen, groups);
+            QCOMPARE(label->text(), QStringLiteral("1 of 1"));
+            QVERIFY(print->isEnabled());
+        };
+
+        viewer.setReportSource(lines.get());
+        showsNothing();
+        viewer.ViewReport();
+        shows({QStringLiteral("Slip C0001"), QStringLiteral("Slip C0002")});
+        // Another report given: nothing of the first is left.
+        viewer.setReportSource(fails.get());
+        showsNothing();
+        viewer.ViewReport();
+        shows({QStringLiteral("Slip C0001"), QStringLiteral("Slip C0002"), QStringLiteral("Slip C0003")});
+        // The same report again, now failing: the error, and nothing shown.
+        fails->parameter(QStringLiteral("X")).SetCurrentValue(QStringLiteral("C0001"));
+        QVERIFY_THROWS_EXCEPTION(AppError, viewer.ViewReport());
+        showsNothing();
+        viewer.setReportSource(lines.get());
+        showsNothing();
+        viewer.ViewReport();
+        shows({QStringLiteral("Slip C0001"), QStringLiteral("Slip C0002")});
     }
 
 private:
