@@ -395,7 +395,7 @@ public:
         resolveFields();
         readLines();
         computeColumns();
-        prepareGroupHeights();
+        prepareHeights();
 
         const Ctx first = firstCtx();
         footerHeight_ = bandHeight(def_.pageFooter, first);
@@ -880,6 +880,10 @@ private:
         // A wrapping column whose every value fits its box wraps none.
         for (int i = 0; i < n; ++i)
             oneLine_ << (widestLine[i] >= 0 && measure_.fitsOneLine(plain, innerWidth(i), widestLine[i]));
+        // No column wraps a value: every line takes one line of text.
+        bool oneLine = true;
+        for (int i = 0; i < n; ++i) oneLine = oneLine && (!def_.columns[i].wrap || oneLine_[i]);
+        if (oneLine) lineHeight_ = n > 0 ? measure_.lineHeight(plain) + 1.0 : 0.0;
     }
 
     // The room of column `i`'s text.
@@ -1003,11 +1007,13 @@ private:
     // The height itemPieces gives an item, worked out without making its
     // pieces.  A group's header and footer are asked for theirs several
     // times a group (the header kept with its first line, the footers with
-    // the last, then placed): an item that does not print the page number
-    // is worked out once for its line and group.
+    // the last, then placed), the page header and footer on every page: an
+    // item whose height cannot change is worked out once, one that does
+    // not print the page number once for its line and group.
     double itemHeight(const BandItem& item, const Ctx& c) const {
-        const auto known = groupHeights_.find(&item);
-        if (known == groupHeights_.end()) return measureItem(item, c);
+        const auto known = knownHeights_.find(&item);
+        if (known == knownHeights_.end()) return measureItem(item, c);
+        if (known->fixed) return known->height;
         if (known->row != c.row || known->scope != c.scope) {
             known->height = measureItem(item, c);
             known->row = c.row;
@@ -1016,21 +1022,68 @@ private:
         return known->height;
     }
 
-    // Makes room for the heights of the groups' headers and footers and
-    // the report footer, but those that print the page number.
-    void prepareGroupHeights() {
-        const auto add = [this](const Band& band) {
+    // Whether `t` prints the same text wherever it is placed: it reads no
+    // line, sum, count or page.
+    static bool sameEverywhere(const Template& t) {
+        for (const TemplatePart& p : t.parts) switch (p.kind) {
+                case TemplatePart::Field:
+                case TemplatePart::Sum:
+                case TemplatePart::Count:
+                case TemplatePart::Page:
+                case TemplatePart::Pages:
+                    return false;
+                default:
+                    break;
+            }
+        return true;
+    }
+
+    // Whether measureItem gives `item` the same height wherever it is
+    // placed: a text that does not wrap takes one line whatever it says.
+    static bool fixedHeight(const BandItem& item) {
+        switch (item.kind) {
+            case BandItem::Text:
+            case BandItem::Row:
+                for (const Cell& cell : item.cells)
+                    if (cell.wrap && !sameEverywhere(cell.text)) return false;
+                return true;
+            case BandItem::Totals:
+                return sameEverywhere(item.label);
+            case BandItem::Rule:
+            case BandItem::Space:
+            case BandItem::Picture:
+            case BandItem::Barcode:
+                return true;
+        }
+        return false;
+    }
+
+    // The heights of the bands' items that cannot change, worked out now;
+    // room for those of the groups' headers and footers and the report
+    // footer but those that print the page number.  (The columns' boxes
+    // are known: a totals line's label wraps before the first sum.)
+    void prepareHeights() {
+        const Ctx any = firstCtx();
+        const auto add = [&](const Band& band, bool byLine) {
             for (const BandItem& item : band.items) {
+                if (fixedHeight(item)) {
+                    KnownHeight k;
+                    k.fixed = true;
+                    k.height = measureItem(item, any);
+                    knownHeights_.insert(&item, k);
+                    continue;
+                }
                 bool page = item.label.uses(TemplatePart::Page) || item.value.uses(TemplatePart::Page);
                 for (const Cell& cell : item.cells) page = page || cell.text.uses(TemplatePart::Page);
-                if (!page) groupHeights_.insert(&item, KnownHeight());
+                if (byLine && !page) knownHeights_.insert(&item, KnownHeight());
             }
         };
         for (const Group& g : def_.groups) {
-            add(g.header);
-            add(g.footer);
+            add(g.header, true);
+            add(g.footer, true);
         }
-        add(def_.reportFooter);
+        add(def_.reportFooter, true);
+        for (const Band* b : {&def_.reportHeader, &def_.pageHeader, &def_.pageFooter}) add(*b, false);
     }
 
     // The height of an item: a text that does not wrap takes one line,
@@ -1099,6 +1152,7 @@ private:
     // The height of line `r`, as detailPieces gives it, worked out without
     // making its pieces.
     double detailHeight(int r) const {
+        if (lineHeight_ >= 0) return lineHeight_;
         if (detailHeights_.isEmpty()) detailHeights_ = QList<double>(rs_.recordCount(), -1.0);
         double& h = detailHeights_[r];
         if (h >= 0) return h;
@@ -1458,12 +1512,14 @@ private:
     QList<int> open_;                      // by group: the first line of the group open now, or -1
     double freshRoom_ = 0;                 // the room of a continuation page below its headers
     mutable QList<double> detailHeights_;  // by line, once measured
+    double lineHeight_ = -1;               // of every line, when none wraps
     struct KnownHeight {
-        int row = -2;  // the line and group it was worked out for
+        bool fixed = false;  // the same wherever the item is placed
+        int row = -2;        // else the line and group it was worked out for
         const Scope* scope = nullptr;
         double height = 0;
     };
-    mutable QHash<const BandItem*, KnownHeight> groupHeights_;  // see itemHeight
+    mutable QHash<const BandItem*, KnownHeight> knownHeights_;  // see itemHeight
     struct StyledFont {
         double size;
         bool bold, italic;
