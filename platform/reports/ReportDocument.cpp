@@ -11,6 +11,7 @@
 #include <QVarLengthArray>
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <deque>
@@ -1581,6 +1582,10 @@ namespace {
 // own: the thread saves nothing when it starts near the end of the read
 // (reports of a few hundred lines were shown more slowly so).
 constexpr int kThreadFromLines = 1000;
+// How long the helper waits before it looks for more cells, once it has
+// made those that had come: the reader hands over a few hundred lines in
+// that time, which leaves the helper little to make when the read ends.
+constexpr std::chrono::microseconds kLookAgain(200);
 
 }  // namespace
 
@@ -1600,8 +1605,11 @@ struct LineReader::Private {
         }
     }
 
-    // The helper thread: the lines of each chunk as it comes, until the
-    // last has come or the read is given up.
+    // The helper thread: the lines of the cells come so far, looked for
+    // again a while after it has made them all, until the last have come
+    // or the read is given up.  The reading thread does not wake it for
+    // each part it hands over (a wake-up costs the reader more than the
+    // part takes to make): only at the end of the read.
     void work() {
         std::vector<const QVariant*> mine;
         qsizetype cells = 0;
@@ -1609,8 +1617,9 @@ struct LineReader::Private {
             bool last = false;
             {
                 std::unique_lock lock(mutex);
-                more.wait(lock, [&] { return given > cells || ended; });
+                if (given == cells && !ended) more.wait_for(lock, kLookAgain);
                 if (stop) return;
+                if (given == cells && !ended) continue;
                 mine.insert(mine.end(), chunks.begin() + qsizetype(mine.size()), chunks.end());
                 cells = given;
                 last = ended;
@@ -1703,7 +1712,6 @@ void LineReader::cells(const QVariant* first, qsizetype count) {
             threaded_ = d.running;
         }
     }
-    d.more.notify_one();
 }
 
 void LineReader::dropped() {
