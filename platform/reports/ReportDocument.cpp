@@ -673,21 +673,27 @@ private:
         return cellTexts_[qsizetype(r) * def_.columns.size() + column];
     }
 
-    QVariant fieldValue(const QString& name, int row) const {
+    const QVariant& fieldValue(const QString& name, int row) const {
+        static const QVariant none;
         // A group's heading reads its field once a group: the name as the
-        // file writes it is looked up once.
-        auto known = fieldsByName_.constFind(name);
-        if (known == fieldsByName_.constEnd()) {
+        // file writes it is looked up once, and found again by its text's
+        // place (the few names a report reads are each one text).
+        const FieldPlace* known = nullptr;
+        for (auto f = fieldsByName_.begin(); !known && f != fieldsByName_.end(); ++f)
+            if (f->name.isSharedWith(name)) known = &*f;
+        for (auto f = fieldsByName_.begin(); !known && f != fieldsByName_.end(); ++f)
+            if (f->name == name) known = &*f;
+        if (!known) {
             const QString key = name.toLower();
-            known =
-                fieldsByName_.insert(name, FieldPlace{headingIndex_.value(key, -1), fieldIndex_.value(key)});
+            known = &fieldsByName_.emplace_back(
+                FieldPlace{name, headingIndex_.value(key, -1), fieldIndex_.value(key)});
         }
         if (known->heading >= 0)
-            return heading_->recordCount() > 0 ? heading_->value(0, known->heading) : QVariant();
+            return heading_->recordCount() > 0 ? heading_->value(0, known->heading) : none;
         if (row < 0 || row >= rs_.recordCount()) {
             // No line: the heading row gives what it has of that name.
             const int i = heading_ ? heading_->fieldIndex(name) : -1;
-            return i >= 0 && heading_->recordCount() > 0 ? heading_->value(0, i) : QVariant();
+            return i >= 0 && heading_->recordCount() > 0 ? heading_->value(0, i) : none;
         }
         return rs_.value(row, known->line);
     }
@@ -1496,10 +1502,11 @@ private:
     QHash<QString, int> fieldIndex_;
     QHash<QString, int> headingIndex_;  // fields read from the heading row
     struct FieldPlace {
+        QString name;      // as written
         int heading = -1;  // its place in the heading row, when read from there
         int line = 0;      // else its place in the lines
     };
-    mutable QHash<QString, FieldPlace> fieldsByName_;  // by the name as written
+    mutable std::deque<FieldPlace> fieldsByName_;  // see fieldValue
     QList<int> sumIndex_;
     QList<int> groupField_;
     Scope grand_;
