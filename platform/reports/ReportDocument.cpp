@@ -1624,12 +1624,14 @@ struct LineReader::Private {
             bool last = false;
             {
                 std::unique_lock lock(mutex);
+                making = false;
                 if (given == cells && !ended) more.wait_for(lock, kLookAgain);
                 if (stop) return;
                 if (given == cells && !ended) continue;
                 mine.insert(mine.end(), chunks.begin() + qsizetype(mine.size()), chunks.end());
                 cells = given;
                 last = ended;
+                making = true;
             }
             try {
                 makeRows(mine, cells);
@@ -1658,12 +1660,15 @@ struct LineReader::Private {
         });
     }
 
-    // No more cells come; the helper, when there is one, has ended.
+    // No more cells come; the helper, when there is one, has ended or (when
+    // the read is not given up) is told to stop while it waits for more:
+    // the reader makes the rest itself rather than wait for it to wake.
     void end(bool giveUp) {
         std::unique_lock lock(mutex);
         ended = true;
-        stop = stop || giveUp;
+        stop = stop || giveUp || (running && !making);
         more.notify_one();
+        if (!giveUp && !making) return;
         done.wait(lock, [&] { return !running; });
     }
 
@@ -1681,6 +1686,7 @@ struct LineReader::Private {
     std::atomic<bool> stop = false;
     bool tried = false;    // the helper was asked for
     bool running = false;  // the helper is at work
+    bool making = false;   // the helper is making lines (not waiting for cells)
     std::condition_variable done;
 };
 

@@ -1680,6 +1680,94 @@ private slots:
         }
     }
 
+    // Rows that come slowly: the thread making the lines catches up and
+    // waits for more; the last rows come and the read ends while it waits,
+    // and the reader makes them itself.  The lines are the lines of the
+    // rows laid out whole, and no thread is left at work.
+    void linesOfRowsComingSlowlyAreMadeWhole() {
+        const QString path = writeTextFile(reports_.path(), QStringLiteral("Slow.rpt"), QStringLiteral(R"(
+<report title="Slow">
+  <page size="A4" margin="12"/>
+  <font size="8"/>
+  <data><query>SELECT Slip, Code, Name, Amount, TransDate FROM Inventory.tstReportLines</query></data>
+  <columns>
+    <column field="TransDate" heading="Date" width="30" format="mm/dd/yyyy hh:nn AMPM"/>
+    <column field="Code" heading="Code" width="20"/>
+    <column field="Name" heading="Description" wrap="yes"/>
+    <column field="Amount" heading="Amount" width="26" align="right" format="#,##0.00" sum="yes"/>
+  </columns>
+  <group field="Slip">
+    <header><text bold="yes">Slip {Slip}</text></header>
+    <footer><totals label="Slip total"/></footer>
+  </group>
+  <reportFooter><totals label="Grand total"/></reportFooter>
+</report>)"));
+        const reports::ReportDefinition def = reports::ReportDefinition::load(path);
+        const QStringList fields{QStringLiteral("Slip"), QStringLiteral("Code"), QStringLiteral("Name"),
+                                 QStringLiteral("Amount"), QStringLiteral("TransDate")};
+        constexpr int kLines = 3000, kLast = 45;  // the lines that come after the wait
+        const QDateTime start(QDate(2026, 3, 1), QTime(11, 58));
+        const QString wide = QStringLiteral("Sodium chloride 0.9% solution for infusion, ").repeated(4);
+        db::Recordset::Chunks chunks;
+        for (int i = 0; i < kLines; ++i) {
+            const QVariantList row{
+                QStringLiteral("C%1").arg(i / 25, 5, 10, QLatin1Char('0')),
+                QStringLiteral("IT%1").arg(i % 997, 5, 10, QLatin1Char('0')),
+                i % 400 == 399 ? wide : QStringLiteral("Item %1").arg(i), double(i % 13) * 1.25,
+                start.addSecs(60 * (i / 2)).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))};
+            for (const QVariant& v : row) {
+                if (chunks.empty() || chunks.back().size() == size_t(db::Recordset::kChunk)) {
+                    chunks.emplace_back();
+                    chunks.back().reserve(db::Recordset::kChunk);
+                }
+                chunks.back().push_back(v);
+            }
+        }
+        const db::Recordset data(fields, chunks, kLines);
+        const qsizetype cells = qsizetype(kLines) * fields.size();
+        const qsizetype before = qsizetype(kLines - kLast) * fields.size();
+
+        QThreadPool::globalInstance()->waitForDone();
+        reports::LineReader reader(def);
+        reader.begin(fields);
+        // As the database hands them over: parts of a chunk, never across two.
+        const auto handOver = [&](qsizetype from, qsizetype to) {
+            while (from < to) {
+                const qsizetype inChunk = from & (db::Recordset::kChunk - 1);
+                const qsizetype n = std::min({qsizetype(512), to - from, db::Recordset::kChunk - inChunk});
+                reader.cells(&chunks[size_t(from >> db::Recordset::kChunkBits)][size_t(inChunk)], n);
+                from += n;
+            }
+        };
+        handOver(0, before);
+        QVERIFY(reader.threaded());
+        // Long enough for the thread to make them all and wait.
+        QTest::qWait(100);
+        handOver(before, cells);
+        const std::shared_ptr<const reports::MadeLines> made = reader.finish(data);
+        QVERIFY(made);
+        QCOMPARE(reports::lineCount(*made), kLines);
+
+        reports::LayoutInput in;
+        in.definition = &def;
+        in.title = QStringLiteral("Slow");
+        in.data = &data;
+        const reports::Document whole = reports::layOut(in);
+        in.lines = made;
+        const reports::Document asRead = reports::layOut(in);
+        QCOMPARE(asRead.pageCount(), whole.pageCount());
+        for (int p = 0; p < whole.pageCount(); ++p) {
+            const QString difference = pageDifference(whole.pages[p], asRead.pages[p]);
+            QVERIFY2(difference.isEmpty(),
+                     qPrintable(QStringLiteral("page %1: %2").arg(p + 1).arg(difference)));
+        }
+        QCOMPARE(asRead.sheetColumnWidths, whole.sheetColumnWidths);
+        QCOMPARE(asRead.sheet.size(), whole.sheet.size());
+        for (int i = 0; i < whole.sheet.size(); ++i) QCOMPARE(asRead.sheet[i].cells, whole.sheet[i].cells);
+        QCOMPARE(asRead.groupTree.size(), whole.groupTree.size());
+        QVERIFY(QThreadPool::globalInstance()->waitForDone(5000));
+    }
+
     // A report read line by line as its rows come (the lines' cells made
     // while the rest are read, on a thread of their own when there are
     // more than a few pages of them) is the report laid out from its rows
