@@ -285,6 +285,29 @@ private:
         for (const QString& f : spooledPdfs(db_.spoolFolder())) spool.remove(f);
     }
 
+    // Compares `doc` with `whole`: every page's print, the group tree, the
+    // spreadsheet's rows and the columns' widths.
+    void sameDocument(const reports::Document& doc, const reports::Document& whole) {
+        QCOMPARE(doc.pageCount(), whole.pageCount());
+        for (int p = 0; p < whole.pageCount(); ++p) {
+            const QString difference = pageDifference(whole.pages[p], doc.pages[p]);
+            QVERIFY2(difference.isEmpty(),
+                     qPrintable(QStringLiteral("page %1: %2").arg(p + 1).arg(difference)));
+        }
+        QCOMPARE(doc.groupTree.size(), whole.groupTree.size());
+        for (int i = 0; i < whole.groupTree.size(); ++i) {
+            QCOMPARE(doc.groupTree[i].label, whole.groupTree[i].label);
+            QCOMPARE(doc.groupTree[i].page, whole.groupTree[i].page);
+        }
+        QCOMPARE(doc.sheet.size(), whole.sheet.size());
+        for (int i = 0; i < whole.sheet.size(); ++i) {
+            QCOMPARE(doc.sheet[i].kind, whole.sheet[i].kind);
+            QCOMPARE(doc.sheet[i].cells, whole.sheet[i].cells);
+            QCOMPARE(doc.sheet[i].formats, whole.sheet[i].formats);
+        }
+        QCOMPARE(doc.sheetColumnWidths, whole.sheetColumnWidths);
+    }
+
 private slots:
     void initTestCase() {
         db_.owner().execute(
@@ -1754,17 +1777,7 @@ private slots:
         in.data = &data;
         const reports::Document whole = reports::layOut(in);
         in.lines = made;
-        const reports::Document asRead = reports::layOut(in);
-        QCOMPARE(asRead.pageCount(), whole.pageCount());
-        for (int p = 0; p < whole.pageCount(); ++p) {
-            const QString difference = pageDifference(whole.pages[p], asRead.pages[p]);
-            QVERIFY2(difference.isEmpty(),
-                     qPrintable(QStringLiteral("page %1: %2").arg(p + 1).arg(difference)));
-        }
-        QCOMPARE(asRead.sheetColumnWidths, whole.sheetColumnWidths);
-        QCOMPARE(asRead.sheet.size(), whole.sheet.size());
-        for (int i = 0; i < whole.sheet.size(); ++i) QCOMPARE(asRead.sheet[i].cells, whole.sheet[i].cells);
-        QCOMPARE(asRead.groupTree.size(), whole.groupTree.size());
+        sameDocument(reports::layOut(in), whole);
         QVERIFY(QThreadPool::globalInstance()->waitForDone(5000));
     }
 
@@ -1847,30 +1860,10 @@ private slots:
         const reports::Document asRead = reports::layOut(in);
         QVERIFY(whole.pageCount() >= (lines > 100 ? 60 : 1));
 
-        const auto sameDocument = [&](const reports::Document& doc) {
-            QCOMPARE(doc.pageCount(), whole.pageCount());
-            for (int p = 0; p < whole.pageCount(); ++p) {
-                const QString difference = pageDifference(whole.pages[p], doc.pages[p]);
-                QVERIFY2(difference.isEmpty(),
-                         qPrintable(QStringLiteral("page %1: %2").arg(p + 1).arg(difference)));
-            }
-            QCOMPARE(doc.groupTree.size(), whole.groupTree.size());
-            for (int i = 0; i < whole.groupTree.size(); ++i) {
-                QCOMPARE(doc.groupTree[i].label, whole.groupTree[i].label);
-                QCOMPARE(doc.groupTree[i].page, whole.groupTree[i].page);
-            }
-            QCOMPARE(doc.sheet.size(), whole.sheet.size());
-            for (int i = 0; i < whole.sheet.size(); ++i) {
-                QCOMPARE(doc.sheet[i].kind, whole.sheet[i].kind);
-                QCOMPARE(doc.sheet[i].cells, whole.sheet[i].cells);
-                QCOMPARE(doc.sheet[i].formats, whole.sheet[i].formats);
-            }
-            QCOMPARE(doc.sheetColumnWidths, whole.sheetColumnWidths);
-        };
-        sameDocument(asRead);
+        sameDocument(asRead, whole);
         if (QTest::currentTestFailed()) return;
         // The report reads its lines so for the viewer and the printer.
-        sameDocument(r->document());
+        sameDocument(r->document(), whole);
         if (QTest::currentTestFailed()) return;
         const std::shared_ptr<reports::PagedDocument> pages = r->pages();
         QCOMPARE(pages->pageCount(), whole.pageCount());
