@@ -11,6 +11,7 @@
 #include <QVarLengthArray>
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <deque>
@@ -395,7 +396,7 @@ public:
         resolveFields();
         readLines();
         computeColumns();
-        prepareGroupHeights();
+        prepareHeights();
 
         const Ctx first = firstCtx();
         footerHeight_ = bandHeight(def_.pageFooter, first);
@@ -672,21 +673,27 @@ private:
         return cellTexts_[qsizetype(r) * def_.columns.size() + column];
     }
 
-    QVariant fieldValue(const QString& name, int row) const {
+    const QVariant& fieldValue(const QString& name, int row) const {
+        static const QVariant none;
         // A group's heading reads its field once a group: the name as the
-        // file writes it is looked up once.
-        auto known = fieldsByName_.constFind(name);
-        if (known == fieldsByName_.constEnd()) {
+        // file writes it is looked up once, and found again by its text's
+        // place (the few names a report reads are each one text).
+        const FieldPlace* known = nullptr;
+        for (auto f = fieldsByName_.begin(); !known && f != fieldsByName_.end(); ++f)
+            if (f->name.isSharedWith(name)) known = &*f;
+        for (auto f = fieldsByName_.begin(); !known && f != fieldsByName_.end(); ++f)
+            if (f->name == name) known = &*f;
+        if (!known) {
             const QString key = name.toLower();
-            known =
-                fieldsByName_.insert(name, FieldPlace{headingIndex_.value(key, -1), fieldIndex_.value(key)});
+            known = &fieldsByName_.emplace_back(
+                FieldPlace{name, headingIndex_.value(key, -1), fieldIndex_.value(key)});
         }
         if (known->heading >= 0)
-            return heading_->recordCount() > 0 ? heading_->value(0, known->heading) : QVariant();
+            return heading_->recordCount() > 0 ? heading_->value(0, known->heading) : none;
         if (row < 0 || row >= rs_.recordCount()) {
             // No line: the heading row gives what it has of that name.
             const int i = heading_ ? heading_->fieldIndex(name) : -1;
-            return i >= 0 && heading_->recordCount() > 0 ? heading_->value(0, i) : QVariant();
+            return i >= 0 && heading_->recordCount() > 0 ? heading_->value(0, i) : none;
         }
         return rs_.value(row, known->line);
     }
@@ -880,6 +887,10 @@ private:
         // A wrapping column whose every value fits its box wraps none.
         for (int i = 0; i < n; ++i)
             oneLine_ << (widestLine[i] >= 0 && measure_.fitsOneLine(plain, innerWidth(i), widestLine[i]));
+        // No column wraps a value: every line takes one line of text.
+        bool oneLine = true;
+        for (int i = 0; i < n; ++i) oneLine = oneLine && (!def_.columns[i].wrap || oneLine_[i]);
+        if (oneLine) lineHeight_ = n > 0 ? measure_.lineHeight(plain) + 1.0 : 0.0;
     }
 
     // The room of column `i`'s text.
@@ -1003,11 +1014,13 @@ private:
     // The height itemPieces gives an item, worked out without making its
     // pieces.  A group's header and footer are asked for theirs several
     // times a group (the header kept with its first line, the footers with
-    // the last, then placed): an item that does not print the page number
-    // is worked out once for its line and group.
+    // the last, then placed), the page header and footer on every page: an
+    // item whose height cannot change is worked out once, one that does
+    // not print the page number once for its line and group.
     double itemHeight(const BandItem& item, const Ctx& c) const {
-        const auto known = groupHeights_.find(&item);
-        if (known == groupHeights_.end()) return measureItem(item, c);
+        const auto known = knownHeights_.find(&item);
+        if (known == knownHeights_.end()) return measureItem(item, c);
+        if (known->fixed) return known->height;
         if (known->row != c.row || known->scope != c.scope) {
             known->height = measureItem(item, c);
             known->row = c.row;
@@ -1016,21 +1029,68 @@ private:
         return known->height;
     }
 
-    // Makes room for the heights of the groups' headers and footers and
-    // the report footer, but those that print the page number.
-    void prepareGroupHeights() {
-        const auto add = [this](const Band& band) {
+    // Whether `t` prints the same text wherever it is placed: it reads no
+    // line, sum, count or page.
+    static bool sameEverywhere(const Template& t) {
+        for (const TemplatePart& p : t.parts) switch (p.kind) {
+                case TemplatePart::Field:
+                case TemplatePart::Sum:
+                case TemplatePart::Count:
+                case TemplatePart::Page:
+                case TemplatePart::Pages:
+                    return false;
+                default:
+                    break;
+            }
+        return true;
+    }
+
+    // Whether measureItem gives `item` the same height wherever it is
+    // placed: a text that does not wrap takes one line whatever it says.
+    static bool fixedHeight(const BandItem& item) {
+        switch (item.kind) {
+            case BandItem::Text:
+            case BandItem::Row:
+                for (const Cell& cell : item.cells)
+                    if (cell.wrap && !sameEverywhere(cell.text)) return false;
+                return true;
+            case BandItem::Totals:
+                return sameEverywhere(item.label);
+            case BandItem::Rule:
+            case BandItem::Space:
+            case BandItem::Picture:
+            case BandItem::Barcode:
+                return true;
+        }
+        return false;
+    }
+
+    // The heights of the bands' items that cannot change, worked out now;
+    // room for those of the groups' headers and footers and the report
+    // footer but those that print the page number.  (The columns' boxes
+    // are known: a totals line's label wraps before the first sum.)
+    void prepareHeights() {
+        const Ctx any = firstCtx();
+        const auto add = [&](const Band& band, bool byLine) {
             for (const BandItem& item : band.items) {
+                if (fixedHeight(item)) {
+                    KnownHeight k;
+                    k.fixed = true;
+                    k.height = measureItem(item, any);
+                    knownHeights_.insert(&item, k);
+                    continue;
+                }
                 bool page = item.label.uses(TemplatePart::Page) || item.value.uses(TemplatePart::Page);
                 for (const Cell& cell : item.cells) page = page || cell.text.uses(TemplatePart::Page);
-                if (!page) groupHeights_.insert(&item, KnownHeight());
+                if (byLine && !page) knownHeights_.insert(&item, KnownHeight());
             }
         };
         for (const Group& g : def_.groups) {
-            add(g.header);
-            add(g.footer);
+            add(g.header, true);
+            add(g.footer, true);
         }
-        add(def_.reportFooter);
+        add(def_.reportFooter, true);
+        for (const Band* b : {&def_.reportHeader, &def_.pageHeader, &def_.pageFooter}) add(*b, false);
     }
 
     // The height of an item: a text that does not wrap takes one line,
@@ -1099,6 +1159,7 @@ private:
     // The height of line `r`, as detailPieces gives it, worked out without
     // making its pieces.
     double detailHeight(int r) const {
+        if (lineHeight_ >= 0) return lineHeight_;
         if (detailHeights_.isEmpty()) detailHeights_ = QList<double>(rs_.recordCount(), -1.0);
         double& h = detailHeights_[r];
         if (h >= 0) return h;
@@ -1441,10 +1502,11 @@ private:
     QHash<QString, int> fieldIndex_;
     QHash<QString, int> headingIndex_;  // fields read from the heading row
     struct FieldPlace {
+        QString name;      // as written
         int heading = -1;  // its place in the heading row, when read from there
         int line = 0;      // else its place in the lines
     };
-    mutable QHash<QString, FieldPlace> fieldsByName_;  // by the name as written
+    mutable std::deque<FieldPlace> fieldsByName_;  // see fieldValue
     QList<int> sumIndex_;
     QList<int> groupField_;
     Scope grand_;
@@ -1458,12 +1520,14 @@ private:
     QList<int> open_;                      // by group: the first line of the group open now, or -1
     double freshRoom_ = 0;                 // the room of a continuation page below its headers
     mutable QList<double> detailHeights_;  // by line, once measured
+    double lineHeight_ = -1;               // of every line, when none wraps
     struct KnownHeight {
-        int row = -2;  // the line and group it was worked out for
+        bool fixed = false;  // the same wherever the item is placed
+        int row = -2;        // else the line and group it was worked out for
         const Scope* scope = nullptr;
         double height = 0;
     };
-    mutable QHash<const BandItem*, KnownHeight> groupHeights_;  // see itemHeight
+    mutable QHash<const BandItem*, KnownHeight> knownHeights_;  // see itemHeight
     struct StyledFont {
         double size;
         bool bold, italic;
@@ -1525,6 +1589,10 @@ namespace {
 // own: the thread saves nothing when it starts near the end of the read
 // (reports of a few hundred lines were shown more slowly so).
 constexpr int kThreadFromLines = 1000;
+// How long the helper waits before it looks for more cells, once it has
+// made those that had come: the reader hands over a few hundred lines in
+// that time, which leaves the helper little to make when the read ends.
+constexpr std::chrono::microseconds kLookAgain(200);
 
 }  // namespace
 
@@ -1544,8 +1612,11 @@ struct LineReader::Private {
         }
     }
 
-    // The helper thread: the lines of each chunk as it comes, until the
-    // last has come or the read is given up.
+    // The helper thread: the lines of the cells come so far, looked for
+    // again a while after it has made them all, until the last have come
+    // or the read is given up.  The reading thread does not wake it for
+    // each part it hands over (a wake-up costs the reader more than the
+    // part takes to make): only at the end of the read.
     void work() {
         std::vector<const QVariant*> mine;
         qsizetype cells = 0;
@@ -1553,11 +1624,14 @@ struct LineReader::Private {
             bool last = false;
             {
                 std::unique_lock lock(mutex);
-                more.wait(lock, [&] { return given > cells || ended; });
+                making = false;
+                if (given == cells && !ended) more.wait_for(lock, kLookAgain);
                 if (stop) return;
+                if (given == cells && !ended) continue;
                 mine.insert(mine.end(), chunks.begin() + qsizetype(mine.size()), chunks.end());
                 cells = given;
                 last = ended;
+                making = true;
             }
             try {
                 makeRows(mine, cells);
@@ -1586,12 +1660,15 @@ struct LineReader::Private {
         });
     }
 
-    // No more cells come; the helper, when there is one, has ended.
+    // No more cells come; the helper, when there is one, has ended or (when
+    // the read is not given up) is told to stop while it waits for more:
+    // the reader makes the rest itself rather than wait for it to wake.
     void end(bool giveUp) {
         std::unique_lock lock(mutex);
         ended = true;
-        stop = stop || giveUp;
+        stop = stop || giveUp || (running && !making);
         more.notify_one();
+        if (!giveUp && !making) return;
         done.wait(lock, [&] { return !running; });
     }
 
@@ -1609,6 +1686,7 @@ struct LineReader::Private {
     std::atomic<bool> stop = false;
     bool tried = false;    // the helper was asked for
     bool running = false;  // the helper is at work
+    bool making = false;   // the helper is making lines (not waiting for cells)
     std::condition_variable done;
 };
 
@@ -1647,7 +1725,6 @@ void LineReader::cells(const QVariant* first, qsizetype count) {
             threaded_ = d.running;
         }
     }
-    d.more.notify_one();
 }
 
 void LineReader::dropped() {

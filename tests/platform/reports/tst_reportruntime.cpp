@@ -285,6 +285,29 @@ private:
         for (const QString& f : spooledPdfs(db_.spoolFolder())) spool.remove(f);
     }
 
+    // Compares `doc` with `whole`: every page's print, the group tree, the
+    // spreadsheet's rows and the columns' widths.
+    void sameDocument(const reports::Document& doc, const reports::Document& whole) {
+        QCOMPARE(doc.pageCount(), whole.pageCount());
+        for (int p = 0; p < whole.pageCount(); ++p) {
+            const QString difference = pageDifference(whole.pages[p], doc.pages[p]);
+            QVERIFY2(difference.isEmpty(),
+                     qPrintable(QStringLiteral("page %1: %2").arg(p + 1).arg(difference)));
+        }
+        QCOMPARE(doc.groupTree.size(), whole.groupTree.size());
+        for (int i = 0; i < whole.groupTree.size(); ++i) {
+            QCOMPARE(doc.groupTree[i].label, whole.groupTree[i].label);
+            QCOMPARE(doc.groupTree[i].page, whole.groupTree[i].page);
+        }
+        QCOMPARE(doc.sheet.size(), whole.sheet.size());
+        for (int i = 0; i < whole.sheet.size(); ++i) {
+            QCOMPARE(doc.sheet[i].kind, whole.sheet[i].kind);
+            QCOMPARE(doc.sheet[i].cells, whole.sheet[i].cells);
+            QCOMPARE(doc.sheet[i].formats, whole.sheet[i].formats);
+        }
+        QCOMPARE(doc.sheetColumnWidths, whole.sheetColumnWidths);
+    }
+
 private slots:
     void initTestCase() {
         db_.owner().execute(
@@ -1672,6 +1695,195 @@ private slots:
         }
     }
 
+    // The bands' items are measured once where their height cannot change
+    // and again where it can: a group heading that wraps for one ward and
+    // not for the next, one that prints the page number, a total's label
+    // that wraps the same on every ward or reads the ward, a page heading
+    // that wraps.  Each prints in the room it was given: nothing overlaps,
+    // the line under a group's heading or a total's label starts a point
+    // below it, and the pages looked at one by one are the report's.
+    void bandsTakeTheRoomTheyPrintIn_data() {
+        QTest::addColumn<QString>("header");
+        QTest::addColumn<QString>("footer");
+        QTest::newRow("heading by ward, the same long label")
+            << QStringLiteral("Ward {Ward}")
+            << QStringLiteral("Total of the ward's patients as posted to their accounts up to this day");
+        QTest::newRow("heading with its page, the label by ward")
+            << QStringLiteral("Ward {Ward}, page {#PAGE}")
+            << QStringLiteral("Total of {Ward} as posted to the accounts of its patients up to this day");
+    }
+    void bandsTakeTheRoomTheyPrintIn() {
+        QFETCH(QString, header);
+        QFETCH(QString, footer);
+        const QString path = writeTextFile(reports_.path(), QStringLiteral("Bands.rpt"),
+                                           QStringLiteral(R"(
+<report title="Bands">
+  <page size="A6" margin="10"/>
+  <font size="8"/>
+  <parameters><parameter name="HOSPITALNAME"
+    default="San Isidro General Hospital, Department of Pharmacy and Therapeutics, Main Building"/></parameters>
+  <data><query>SELECT Ward, Patient, Amount FROM Inventory.tstReportRemarks</query></data>
+  <pageHeader>
+    <text>{?HOSPITALNAME}</text>
+    <text>Sheet {#PAGE} of {#PAGES} of the wards' charges, all posted</text>
+  </pageHeader>
+  <columns>
+    <column field="Patient" heading="Patient" width="40"/>
+    <column field="Amount" heading="Amount" width="30" align="right" format="#,##0.00" sum="yes"/>
+  </columns>
+  <group field="Ward">
+    <header><text bold="yes">%1</text></header>
+    <footer><totals label="%2"/></footer>
+  </group>
+  <reportFooter><totals label="Grand total"/></reportFooter>
+</report>)")
+                                               .arg(header, footer));
+        const reports::ReportDefinition def = reports::ReportDefinition::load(path);
+        QList<QVariantList> rows;
+        for (int ward = 1; ward <= 24; ++ward) {
+            // Now and then a ward whose name wraps its heading to two or
+            // three lines.
+            const QString name = ward % 7 == 3 ? QStringLiteral("W%1 Surgical Intensive Care, east wing ")
+                                                     .arg(ward)
+                                                     .repeated(ward % 2 ? 3 : 2)
+                                               : QStringLiteral("W%1").arg(ward);
+            for (int i = 0; i < 6; ++i)
+                rows << QVariantList{name, QStringLiteral("P%1-%2").arg(ward).arg(i), 12.5 * (ward + i)};
+        }
+        const db::Recordset data = db::Recordset::fromRows(
+            {QStringLiteral("Ward"), QStringLiteral("Patient"), QStringLiteral("Amount")}, rows);
+        reports::LayoutInput in;
+        in.definition = &def;
+        in.parameterValues << QVariant();
+        in.title = QStringLiteral("Bands");
+        in.data = &data;
+        const reports::Document whole = reports::layOut(in);
+        QVERIFY(whole.pageCount() >= 6);
+
+        int headings = 0, labels = 0;
+        QList<double> headingHeights;
+        for (int p = 0; p < whole.pageCount(); ++p) {
+            const QList<reports::TextOp>& texts = whole.pages[p].texts;
+            const auto where = [&](const reports::TextOp& t) {
+                return QStringLiteral("page %1, \"%2\" at %3").arg(p + 1).arg(t.text).arg(t.rect.top());
+            };
+            for (int i = 0; i < texts.size(); ++i) {
+                const reports::TextOp& t = texts[i];
+                for (int j = i + 1; j < texts.size(); ++j)
+                    QVERIFY2(!t.rect.intersected(texts[j].rect).isValid() ||
+                                 t.rect.intersected(texts[j].rect).height() < 1e-6,
+                             qPrintable(where(t) + QStringLiteral(" overlaps ") + where(texts[j])));
+                const bool heading = t.text.startsWith(QLatin1String("Ward "));
+                const bool label = t.text.startsWith(QLatin1String("Total of "));
+                if (!heading && !label) continue;
+                // The next text down the page.
+                double next = -1;
+                for (const reports::TextOp& u : texts)
+                    if (u.rect.top() > t.rect.top() + 1e-6 && (next < 0 || u.rect.top() < next))
+                        next = u.rect.top();
+                if (next < 0) continue;
+                QVERIFY2(std::abs(next - (t.rect.bottom() + 1.0)) < 1e-6,
+                         qPrintable(where(t) + QStringLiteral(": the next line at %1").arg(next)));
+                headings += heading;
+                if (heading) headingHeights << t.rect.height();
+                labels += label;
+            }
+        }
+        QVERIFY(headings >= 20);
+        QVERIFY(labels >= 10);
+        // Some headings wrapped, to two lines and to three.
+        std::sort(headingHeights.begin(), headingHeights.end());
+        QVERIFY(headingHeights.last() > 2.5 * headingHeights.first());
+        QVERIFY(std::count_if(headingHeights.begin(), headingHeights.end(),
+                              [&](double h) { return h > 1.5 * headingHeights.first(); }) >= 3);
+
+        reports::PagedDocument pages(in);
+        QCOMPARE(pages.pageCount(), whole.pageCount());
+        for (int p = whole.pageCount() - 1; p >= 0; --p) {
+            const QString difference = pageDifference(whole.pages[p], pages.page(p));
+            QVERIFY2(difference.isEmpty(),
+                     qPrintable(QStringLiteral("page %1: %2").arg(p + 1).arg(difference)));
+        }
+    }
+
+    // Rows that come slowly: the thread making the lines catches up and
+    // waits for more; the last rows come and the read ends while it waits,
+    // and the reader makes them itself.  The lines are the lines of the
+    // rows laid out whole, and no thread is left at work.
+    void linesOfRowsComingSlowlyAreMadeWhole() {
+        const QString path = writeTextFile(reports_.path(), QStringLiteral("Slow.rpt"), QStringLiteral(R"(
+<report title="Slow">
+  <page size="A4" margin="12"/>
+  <font size="8"/>
+  <data><query>SELECT Slip, Code, Name, Amount, TransDate FROM Inventory.tstReportLines</query></data>
+  <columns>
+    <column field="TransDate" heading="Date" width="30" format="mm/dd/yyyy hh:nn AMPM"/>
+    <column field="Code" heading="Code" width="20"/>
+    <column field="Name" heading="Description" wrap="yes"/>
+    <column field="Amount" heading="Amount" width="26" align="right" format="#,##0.00" sum="yes"/>
+  </columns>
+  <group field="Slip">
+    <header><text bold="yes">Slip {Slip}</text></header>
+    <footer><totals label="Slip total"/></footer>
+  </group>
+  <reportFooter><totals label="Grand total"/></reportFooter>
+</report>)"));
+        const reports::ReportDefinition def = reports::ReportDefinition::load(path);
+        const QStringList fields{QStringLiteral("Slip"), QStringLiteral("Code"), QStringLiteral("Name"),
+                                 QStringLiteral("Amount"), QStringLiteral("TransDate")};
+        constexpr int kLines = 3000, kLast = 45;  // the lines that come after the wait
+        const QDateTime start(QDate(2026, 3, 1), QTime(11, 58));
+        const QString wide = QStringLiteral("Sodium chloride 0.9% solution for infusion, ").repeated(4);
+        db::Recordset::Chunks chunks;
+        for (int i = 0; i < kLines; ++i) {
+            const QVariantList row{
+                QStringLiteral("C%1").arg(i / 25, 5, 10, QLatin1Char('0')),
+                QStringLiteral("IT%1").arg(i % 997, 5, 10, QLatin1Char('0')),
+                i % 400 == 399 ? wide : QStringLiteral("Item %1").arg(i), double(i % 13) * 1.25,
+                start.addSecs(60 * (i / 2)).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))};
+            for (const QVariant& v : row) {
+                if (chunks.empty() || chunks.back().size() == size_t(db::Recordset::kChunk)) {
+                    chunks.emplace_back();
+                    chunks.back().reserve(db::Recordset::kChunk);
+                }
+                chunks.back().push_back(v);
+            }
+        }
+        const db::Recordset data(fields, chunks, kLines);
+        const qsizetype cells = qsizetype(kLines) * fields.size();
+        const qsizetype before = qsizetype(kLines - kLast) * fields.size();
+
+        QThreadPool::globalInstance()->waitForDone();
+        reports::LineReader reader(def);
+        reader.begin(fields);
+        // As the database hands them over: parts of a chunk, never across two.
+        const auto handOver = [&](qsizetype from, qsizetype to) {
+            while (from < to) {
+                const qsizetype inChunk = from & (db::Recordset::kChunk - 1);
+                const qsizetype n = std::min({qsizetype(512), to - from, db::Recordset::kChunk - inChunk});
+                reader.cells(&chunks[size_t(from >> db::Recordset::kChunkBits)][size_t(inChunk)], n);
+                from += n;
+            }
+        };
+        handOver(0, before);
+        QVERIFY(reader.threaded());
+        // Long enough for the thread to make them all and wait.
+        QTest::qWait(100);
+        handOver(before, cells);
+        const std::shared_ptr<const reports::MadeLines> made = reader.finish(data);
+        QVERIFY(made);
+        QCOMPARE(reports::lineCount(*made), kLines);
+
+        reports::LayoutInput in;
+        in.definition = &def;
+        in.title = QStringLiteral("Slow");
+        in.data = &data;
+        const reports::Document whole = reports::layOut(in);
+        in.lines = made;
+        sameDocument(reports::layOut(in), whole);
+        QVERIFY(QThreadPool::globalInstance()->waitForDone(5000));
+    }
+
     // A report read line by line as its rows come (the lines' cells made
     // while the rest are read, on a thread of their own when there are
     // more than a few pages of them) is the report laid out from its rows
@@ -1751,30 +1963,10 @@ private slots:
         const reports::Document asRead = reports::layOut(in);
         QVERIFY(whole.pageCount() >= (lines > 100 ? 60 : 1));
 
-        const auto sameDocument = [&](const reports::Document& doc) {
-            QCOMPARE(doc.pageCount(), whole.pageCount());
-            for (int p = 0; p < whole.pageCount(); ++p) {
-                const QString difference = pageDifference(whole.pages[p], doc.pages[p]);
-                QVERIFY2(difference.isEmpty(),
-                         qPrintable(QStringLiteral("page %1: %2").arg(p + 1).arg(difference)));
-            }
-            QCOMPARE(doc.groupTree.size(), whole.groupTree.size());
-            for (int i = 0; i < whole.groupTree.size(); ++i) {
-                QCOMPARE(doc.groupTree[i].label, whole.groupTree[i].label);
-                QCOMPARE(doc.groupTree[i].page, whole.groupTree[i].page);
-            }
-            QCOMPARE(doc.sheet.size(), whole.sheet.size());
-            for (int i = 0; i < whole.sheet.size(); ++i) {
-                QCOMPARE(doc.sheet[i].kind, whole.sheet[i].kind);
-                QCOMPARE(doc.sheet[i].cells, whole.sheet[i].cells);
-                QCOMPARE(doc.sheet[i].formats, whole.sheet[i].formats);
-            }
-            QCOMPARE(doc.sheetColumnWidths, whole.sheetColumnWidths);
-        };
-        sameDocument(asRead);
+        sameDocument(asRead, whole);
         if (QTest::currentTestFailed()) return;
         // The report reads its lines so for the viewer and the printer.
-        sameDocument(r->document());
+        sameDocument(r->document(), whole);
         if (QTest::currentTestFailed()) return;
         const std::shared_ptr<reports::PagedDocument> pages = r->pages();
         QCOMPARE(pages->pageCount(), whole.pageCount());
