@@ -44,6 +44,9 @@ constexpr double kScaleAim = 2.0;  // the same rows at the largest scale against
 constexpr double kBytesPerRowAim = 1024;
 // Rows from which the memory a row keeps is measured and aimed at.
 constexpr int kMemoryRows = 1000;
+// Rounds of a list and its bare statements, at least: the median of three
+// followed the load of the moment on a list of a second.
+constexpr int kLeastRounds = 7;
 
 enum class Kind {
     List,      // a work queue
@@ -207,13 +210,22 @@ Figures measure(db::Connection& c, const Case& k) {
         f.bytesPerRow = f.rows > 0 ? double(qint64(after) - qint64(before)) / f.rows : 0;
     }
 
-    // List and bare statements in turns, each round in the other order than
-    // the one before, so that a busy machine weighs on both alike.
+    // The window shows a queue again and again, into the grid that holds
+    // the last showing.  Its first two showings take the memory of the two
+    // (the one shown, the one being read) from the system, page by page: a
+    // cost paid once, not each showing, so it is paid before the timing.
     ui::FlexGrid g;
+    for (int warm = 0; warm < 2; ++warm) {
+        db::Recordset rs = k.rows(c);
+        show(g, rs, k.kind);
+    }
+    // List and bare statements in turns, each round in the other order than
+    // the one before, so that a busy machine weighs on both alike: as many
+    // rounds as 1.5 s hold, and a list of a second kLeastRounds all the same.
     std::vector<double> lists, grids, bares, ratios;
     QElapsedTimer total;
     total.start();
-    for (int run = 0; run < 25 && (run < 3 || total.elapsed() < 1500); ++run) {
+    for (int run = 0; run < 25 && (run < kLeastRounds || total.elapsed() < 1500); ++run) {
         const auto timeBare = [&] {
             QElapsedTimer t;
             t.start();

@@ -50,8 +50,8 @@ QString patientName() {
 }
 
 // The room as the lists show it: with the pharmacist's Rx mark in front.
-QString markedRoom(const db::Row& r, const QString& room) {
-    return r.isNull(RxIdNum) ? room : QStringLiteral("(RX)-") + room;
+QVariant markedRoom(const db::Row& r, const QVariant& room) {
+    return r.isNull(RxIdNum) ? room : QVariant(QStringLiteral("(RX)-") + room.toString());
 }
 
 QString billed(const db::Row& r) {
@@ -120,9 +120,10 @@ void pendingPatients(db::ProcCall& call, bool emergencyRoom) {
     // A ward's code and name come on every one of its rows.
     RepeatedTexts stationNames, stationIds;
     call.db.forEach(sql, params, [&](const db::Row& r) {
-        out << r.text(HospNum) << r.text(IDNum) << r.text(PatientName) << markedRoom(r, r.text(RoomID))
-            << stationNames(r.text(Station)) << stationIds(r.text(StationID)) << billed(r)
-            << (r.number(IsStat) != 0 ? stat : QString()) << QString();
+        out << r.textValue(HospNum) << r.textValue(IDNum) << r.textValue(PatientName)
+            << markedRoom(r, r.textValue(RoomID)) << stationNames(r.text(Station))
+            << stationIds(r.text(StationID)) << billed(r) << (r.number(IsStat) != 0 ? stat : QString())
+            << QString();
     });
     call.result = out.finish();
 }
@@ -159,9 +160,9 @@ void unitDosePatients(db::ProcCall& call) {
     enum { StationID = More };
     db::RecordsetBuilder out(listColumns(QStringLiteral("RoomID")));
     call.db.forEach(sql, params, [&](const db::Row& r) {
-        const QString room = r.text(RoomID);
-        out << r.text(HospNum) << r.text(IDNum) << r.text(PatientName) << markedRoom(r, room) << room
-            << r.text(StationID) << billed(r) << QString() << QString();
+        const QVariant room = r.textValue(RoomID);
+        out << r.textValue(HospNum) << r.textValue(IDNum) << r.textValue(PatientName) << markedRoom(r, room)
+            << room << r.textValue(StationID) << billed(r) << QString() << QString();
     });
     call.result = out.finish();
 }

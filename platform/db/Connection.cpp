@@ -990,6 +990,12 @@ QVariant Row::value(int column) const {
     return v;
 }
 
+QVariant Row::textValue(int column) const {
+    QVariant v = value(column);
+    if (v.typeId() == QMetaType::QString && !v.isNull()) return v;
+    return cellText(v);
+}
+
 double Row::number(int column) const {
     const QVariant v = value(column);
     return v.isNull() ? 0.0 : v.toDouble();

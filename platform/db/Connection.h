@@ -112,6 +112,9 @@ public:
     bool isNull(int column) const { return q_.isNull(column); }
     // As Recordset::text and Recordset::number.
     QString text(int column) const { return cellText(value(column)); }
+    // text() as a value to keep (a list's cell): a text the driver gave is
+    // kept as it came, not made again.
+    QVariant textValue(int column) const;
     double number(int column) const;
 
 private:

@@ -243,6 +243,47 @@ private Q_SLOTS:
         QCOMPARE(rows, 2);
     }
 
+    // A row's cell kept as its text is the text the row reads, as a text
+    // value that is never Null, whatever the column's type.
+    void aCellKeptAsTextIsTheTextRead_data() {
+        QTest::addColumn<QString>("expression");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("text") << "'Dela Cruz, Ana'"
+                              << "Dela Cruz, Ana";
+        QTest::newRow("empty text") << "''"
+                                    << "";
+        QTest::newRow("NULL") << "NULL"
+                              << "";
+        QTest::newRow("NULL text") << "CAST(NULL AS VARCHAR(10))"
+                                   << "";
+        QTest::newRow("integer") << "42"
+                                 << "42";
+        QTest::newRow("figure") << "CAST(2.5 AS DOUBLE PRECISION)"
+                                << "2.5";
+        QTest::newRow("date") << "OrderDate"
+                              << "2026-03-09 07:05:00";
+        QTest::newRow("no date") << "DiscDate"
+                                 << "";
+    }
+    void aCellKeptAsTextIsTheTextRead() {
+        QFETCH(QString, expression);
+        QFETCH(QString, text);
+        c().execute(QStringLiteral("INSERT INTO Station.tbNurseUnitDose (OrderNum, IdNum, ItemID, OrderDate) "
+                                   "VALUES ('U1', 'A1', 'X', ?)"),
+                    {QDateTime(QDate(2026, 3, 9), QTime(7, 5, 0))});
+        int rows = 0;
+        const QString sql = QStringLiteral("SELECT %1 AS v FROM Station.tbNurseUnitDose").arg(expression);
+        c().forEach(sql, {}, [&](const db::Row& r) {
+            ++rows;
+            const QVariant kept = r.textValue(0);
+            QCOMPARE(kept.typeId(), int(QMetaType::QString));
+            QVERIFY(!kept.isNull());
+            QCOMPARE(kept.toString(), r.text(0));
+            QCOMPARE(kept.toString(), text);
+        });
+        QCOMPARE(rows, 1);
+    }
+
     // Dates come back in their stored text form through either reading;
     // a date missing reads as Null, one on file does not.
     void forEachGivesDatesAsStored() {
