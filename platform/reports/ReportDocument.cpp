@@ -678,11 +678,10 @@ private:
         // A group's heading reads its field once a group: the name as the
         // file writes it is looked up once, and found again by its text's
         // place (the few names a report reads are each one text).
-        const FieldPlace* known = nullptr;
-        for (auto f = fieldsByName_.begin(); !known && f != fieldsByName_.end(); ++f)
-            if (f->name.isSharedWith(name)) known = &*f;
-        for (auto f = fieldsByName_.begin(); !known && f != fieldsByName_.end(); ++f)
-            if (f->name == name) known = &*f;
+        const auto found = std::find_if(fieldsByName_.begin(), fieldsByName_.end(), [&](const FieldPlace& f) {
+            return f.name.isSharedWith(name) || f.name == name;
+        });
+        const FieldPlace* known = found != fieldsByName_.end() ? &*found : nullptr;
         if (!known) {
             const QString key = name.toLower();
             known = &fieldsByName_.emplace_back(
