@@ -506,6 +506,9 @@ private:
                 continue;
             }
             out << reportwindow::showAndPrint(db_.spoolFolder(), k.number, k.set, false, true);
+            // A report that failed (its box fails the test) ends the read:
+            // the others would only wait as long again.
+            if (QTest::currentTestFailed()) break;
         }
         return out;
     }
@@ -521,6 +524,7 @@ private:
             prepare(twin.connection());
             const QList<reportwindow::Shown> there = readCatalogue(twin);
             useSession(db_);
+            if (QTest::currentTestFailed()) return;
             for (int i = 0; i < cases().size(); ++i) {
                 if (here[i].path.isEmpty()) continue;
                 const QStringList a = here[i].text.split(QLatin1Char('\n')),
@@ -648,6 +652,7 @@ private:
     // backends apart).
     void readsAsAWhole(int scale) {
         const QList<reportwindow::Shown> shown = readCatalogue(db_);
+        if (QTest::currentTestFailed()) return;
         int overPages = 0;
         for (int i = 0; i < cases().size(); ++i) {
             const Case& k = cases()[i];

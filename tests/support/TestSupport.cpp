@@ -277,12 +277,56 @@ Session::~Session() {
 
 // ---------------------------------------------------------------------------
 
+namespace {
+
+// What a user in a hurry answers: the box's No, Cancel or OK.
+int cautiousAnswer(const ui::MsgBoxCall& call) {
+    switch (call.buttons()) {
+        case ui::vbYesNo:
+            return ui::vbNo;
+        case ui::vbOKCancel:
+        case ui::vbYesNoCancel:
+            return ui::vbCancel;
+        default:
+            return ui::vbOK;
+    }
+}
+
+QStringList& unanswered() {
+    static QStringList boxes;
+    return boxes;
+}
+
+}  // namespace
+
+void failOnUnansweredBoxes() {
+    ui::setMsgBoxHandler([](const ui::MsgBoxCall& call) {
+        const QString why = QStringLiteral("a message box nobody answers: \"%1\" (title \"%2\")")
+                                .arg(call.prompt, call.title);
+        unanswered() << why;
+        QTest::qFail(qPrintable(why), __FILE__, __LINE__);
+        return cautiousAnswer(call);
+    });
+}
+
+const QStringList& unansweredBoxes() {
+    return unanswered();
+}
+
+RealMessageBoxes::RealMessageBoxes() {
+    ui::setMsgBoxHandler({});
+}
+
+RealMessageBoxes::~RealMessageBoxes() {
+    failOnUnansweredBoxes();
+}
+
 Messages::Messages() {
     ui::setMsgBoxHandler([this](const ui::MsgBoxCall& call) { return answer(call); });
 }
 
 Messages::~Messages() {
-    ui::setMsgBoxHandler({});
+    failOnUnansweredBoxes();
 }
 
 Messages& Messages::expect(const QString& prompt, int answer) {
@@ -315,10 +359,7 @@ void Messages::clear() {
 int Messages::answer(const ui::MsgBoxCall& call) {
     shown_.append(call);
     if (look_) look_(call);
-    const int fallback = call.buttons() == ui::vbYesNo ? int(ui::vbNo)
-                         : call.buttons() == ui::vbOKCancel || call.buttons() == ui::vbYesNoCancel
-                             ? int(ui::vbCancel)
-                             : int(ui::vbOK);
+    const int fallback = cautiousAnswer(call);
     if (pending_.isEmpty()) {
         problems_ << QStringLiteral("unexpected message \"%1\" (title \"%2\")").arg(call.prompt, call.title);
         return fallback;

@@ -179,6 +179,25 @@ private:
 
 #define VERIFY_MESSAGES(m) QVERIFY2((m).ok(), qPrintable((m).report()))
 
+// A box shown while no Messages (or handler of a test's own) answers it
+// fails the running test with its text, and is answered as Messages answers
+// a box it did not expect, so that the test ends with the message as its
+// failure instead of waiting for a user who is not there.  PHARMACY_TEST_MAIN
+// installs it; a Messages puts it back when it goes.
+void failOnUnansweredBoxes();
+// The failures it gave in this run, oldest first.
+const QStringList& unansweredBoxes();
+
+// While one lives, boxes are shown as the program shows them, for the tests
+// of the box itself (a timer of theirs answers it).
+class RealMessageBoxes {
+public:
+    RealMessageBoxes();
+    ~RealMessageBoxes();
+    RealMessageBoxes(const RealMessageBoxes&) = delete;
+    RealMessageBoxes& operator=(const RealMessageBoxes&) = delete;
+};
+
 // Plays the user's hands on modal windows: each showing of the named window
 // runs the next hands queued for it.  A modal window that nobody expected,
 // or that the hands leave open, is closed and recorded as a problem.
@@ -230,6 +249,7 @@ inline void typeQuickly(const QString& keys) {
     int main(int argc, char** argv) {                    \
         QApplication app(argc, argv);                    \
         ui::useProgramFont();                            \
+        testsupport::failOnUnansweredBoxes();            \
         if (!testsupport::backendAvailable()) return 77; \
         TestClass tc;                                    \
         QTEST_SET_MAIN_SOURCE_PATH                       \

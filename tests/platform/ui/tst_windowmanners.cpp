@@ -139,6 +139,41 @@ private Q_SLOTS:
         QCOMPARE(QFontMetrics(QApplication::font()).horizontalAdvance(QStringLiteral("Hospital No.")), 60);
     }
 
+    // A box that no test answers fails the test with its text at once, and
+    // is answered as a user in a hurry would, instead of standing until the
+    // test is killed.
+    void aBoxNobodyAnswersFailsTheTestAtOnce_data() {
+        QTest::addColumn<int>("style");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("OK") << int(ui::vbCritical) << int(ui::vbOK);
+        QTest::newRow("OK, Cancel") << int(ui::vbOKCancel) << int(ui::vbCancel);
+        QTest::newRow("Yes, No") << int(ui::vbYesNo + ui::vbQuestion) << int(ui::vbNo);
+        QTest::newRow("Yes, No, Cancel") << int(ui::vbYesNoCancel) << int(ui::vbCancel);
+    }
+    void aBoxNobodyAnswersFailsTheTestAtOnce() {
+        QFETCH(int, style);
+        QFETCH(int, answer);
+        const QString prompt = QStringLiteral("canceling statement due to statement timeout");
+        QEXPECT_FAIL("", "the box below is shown with no answer planned", Continue);
+        const int given = ui::MsgBox(prompt, style, QStringLiteral("Report"));
+        QCOMPARE(given, answer);
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        QCOMPARE(testsupport::unansweredBoxes().last(),
+                 QStringLiteral("a message box nobody answers: \"%1\" (title \"Report\")").arg(prompt));
+        // A test's own Messages answers the boxes it expects, and the net is
+        // back once it goes.
+        {
+            testsupport::Messages messages;
+            messages.expect(QStringLiteral("Saved."));
+            QCOMPARE(ui::MsgBox(QStringLiteral("Saved.")), int(ui::vbOK));
+            VERIFY_MESSAGES(messages);
+        }
+        const qsizetype before = testsupport::unansweredBoxes().size();
+        QEXPECT_FAIL("", "the box below is shown with no answer planned", Continue);
+        QCOMPARE(ui::MsgBox(QStringLiteral("Once more."), style), answer);
+        QCOMPARE(testsupport::unansweredBoxes().size(), before + 1);
+    }
+
     // Every box is at least as wide as the window manager's title bar needs
     // to show its whole title, within the screen.  The reference is the
     // desktop the screens are walked on (openbox): the title in DejaVu Sans
@@ -170,6 +205,7 @@ private Q_SLOTS:
         QFETCH(QString, title);
         QString shownTitle;
         int boxWidth = 0;
+        testsupport::RealMessageBoxes real;
         QTimer::singleShot(0, [&] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             QVERIFY(box);
@@ -863,6 +899,7 @@ private Q_SLOTS:
         if (boxAtTheEnd) {
             bool boxKeptOpen = false;
             QString whileBoxShown = QStringLiteral("(not looked at)");
+            testsupport::RealMessageBoxes real;
             QTimer::singleShot(300, [&] {
                 auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
                 boxKeptOpen = shown != nullptr;
