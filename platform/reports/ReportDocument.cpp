@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
+#include <cstring>
 #include <deque>
 #include <mutex>
 #include <optional>
@@ -198,8 +199,9 @@ int lineCount(const MadeLines& made) {
 // Makes the lines' values as the columns print them, line after line, and
 // measures them as they are made: once for the columns' widths, the lines'
 // heights and their print.  A column's amounts and quantities repeat from
-// line to line: each figure is formatted and measured once; a text (a date)
-// that repeats the line above it is taken from there.  The values read
+// line to line: each figure (given as a number or as the text of one) is
+// formatted and measured once; a value that repeats the line above it (a
+// name, a date, a figure) is taken from there, its measure already counted.  The values read
 // must stay where they are while lines are made.  Used by one thread at a
 // time.
 class LineMaker {
@@ -287,70 +289,126 @@ private:
         QString format;
         bool words = false;
         QHash<double, Made> figures;
-        QHash<QString, Made> known;  // figures the database gives as text
-        // The text of the line above, when it was a date or a figure given
-        // as text (the same text prints the same).
-        const QString* above = nullptr;
-        Made aboveMade;
+        QHash<QString, Made> known;  // texts of a format that are no figure
+        Made date;                   // the last date made
+        Made nought;                 // the last nought made
+        // The value of the line above, when the same value on this line
+        // prints the same, and what it printed (none: the text as it is).
+        // The made text stays where it is until the next line's value.
+        const QVariant* above = nullptr;
+        int aboveType = 0;
+        const Made* aboveMade = nullptr;
 
         void read(const QVariant& v, QString& text, MadeLines::Column& widest, const TextMeasure& measure,
                   const QFont& plain) {
-            const auto take = [&](const TextMeasure::Line& line) {
-                widest.width = std::max(widest.width, line.width);
-                widest.word = std::max(widest.word, line.widestWord);
-                widest.tabled = widest.tabled && line.tabled;
-            };
             const int type = v.typeId();
-            if (type == QMetaType::QString && !v.isNull()) {
-                const QString& raw = *static_cast<const QString*>(v.constData());
-                const bool date = looksLikeDate(raw);
-                if (format.isEmpty() && !date) {
-                    // A text that is no date prints as it is.
-                    text = raw;
-                    take(measure.line(plain, text, words));
-                    above = nullptr;
-                    return;
-                }
-                if (above && (raw.isSharedWith(*above) || raw == *above)) {
-                    text = aboveMade.text;
-                    take(aboveMade.line);
-                    return;
-                }
-                if (date) {
-                    aboveMade.text = displayText(v, format);
-                    aboveMade.line = measure.line(plain, aboveMade.text, words);
-                } else if (const auto it = known.constFind(raw); it != known.constEnd()) {
-                    aboveMade = *it;
-                } else {
-                    aboveMade.text = displayText(v, format);
-                    aboveMade.line = measure.line(plain, aboveMade.text, words);
-                    known.insert(raw, aboveMade);
-                }
-                above = &raw;
-                text = aboveMade.text;
-                take(aboveMade.line);
+            // A value as the line above has it was measured there: it
+            // widens nothing.
+            if (above && type == aboveType && sameAsAbove(v, type) && !v.isNull()) {
+                text = aboveMade ? aboveMade->text : *static_cast<const QString*>(v.constData());
                 return;
             }
             above = nullptr;
-            if (type != QMetaType::QString && type != QMetaType::Short && vb::IsNumberValue(v)) {
-                // A figure: each is made once (but for nought, which may be
-                // -0 and print so).
-                const double d = v.toDouble();
-                const auto it = d != 0 ? figures.constFind(d) : figures.constEnd();
-                if (it != figures.constEnd()) {
-                    text = it->text;
-                    take(it->line);
+            const Made* made = nullptr;
+            if (type == QMetaType::QString && !v.isNull()) {
+                const QString& raw = *static_cast<const QString*>(v.constData());
+                const bool isDate = looksLikeDate(raw);
+                double d = 0;
+                if (format.isEmpty() && !isDate) {
+                    // A text that is no date prints as it is.
+                    text = raw;
+                    take(measure.line(plain, raw, words), widest);
+                    setAbove(v, type, nullptr);
                     return;
                 }
-                Made made{displayText(v, format), {}};
-                made.line = measure.line(plain, made.text, words);
-                if (d != 0) figures.insert(d, made);
-                text = made.text;
-                take(made.line);
+                if (isDate) {
+                    made = &makeDate(v, measure, plain);
+                } else if (plainDecimal(raw, &d)) {
+                    // A figure the database gives as text prints as the
+                    // figure.
+                    made = &figure(d, v, measure, plain);
+                } else if (const auto it = known.constFind(raw); it != known.constEnd()) {
+                    made = &*it;
+                } else {
+                    Made& fresh = *known.insert(raw, Made{displayText(v, format), {}});
+                    fresh.line = measure.line(plain, fresh.text, words);
+                    made = &fresh;
+                }
+                setAbove(v, type, made);
+            } else if (type == QMetaType::QDateTime && !v.isNull()) {
+                made = &makeDate(v, measure, plain);
+                setAbove(v, type, made);
+            } else if (type != QMetaType::QString && type != QMetaType::Short && vb::IsNumberValue(v)) {
+                const double d = v.toDouble();
+                made = &figure(d, v, measure, plain);
+                // Nought (or no value) is made again on each line.
+                if (d != 0) setAbove(v, type, made);
             } else {
                 text = displayText(v, format);
-                take(measure.line(plain, text, words));
+                take(measure.line(plain, text, words), widest);
+                return;
             }
+            text = made->text;
+            take(made->line, widest);
+        }
+
+        void setAbove(const QVariant& v, int type, const Made* made) {
+            above = &v;
+            aboveType = type;
+            aboveMade = made;
+        }
+
+        const Made& makeDate(const QVariant& v, const TextMeasure& measure, const QFont& plain) {
+            date.text = displayText(v, format);
+            date.line = measure.line(plain, date.text, words);
+            return date;
+        }
+
+        // Figure `d` (value `v`) as the column prints it: each is made once
+        // (but for nought, which may be -0 and print so).
+        const Made& figure(double d, const QVariant& v, const TextMeasure& measure, const QFont& plain) {
+            if (d != 0)
+                if (const auto it = figures.constFind(d); it != figures.constEnd()) return *it;
+            Made& made = d != 0 ? *figures.insert(d, Made()) : nought;
+            made.text = displayText(v, format);
+            made.line = measure.line(plain, made.text, words);
+            return made;
+        }
+
+        // Whether `v`, of the type of the value above, holds the same value
+        // (a null value may hold what another holds).
+        bool sameAsAbove(const QVariant& v, int type) const {
+            switch (type) {
+                case QMetaType::QString: {
+                    const auto& now = *static_cast<const QString*>(v.constData());
+                    const auto& before = *static_cast<const QString*>(above->constData());
+                    return now.isSharedWith(before) || now == before;
+                }
+                case QMetaType::QDateTime: {
+                    // A date prints its day and time as it holds them,
+                    // whatever its time zone.
+                    const auto& now = *static_cast<const QDateTime*>(v.constData());
+                    const auto& before = *static_cast<const QDateTime*>(above->constData());
+                    return now.date() == before.date() && now.time() == before.time();
+                }
+                case QMetaType::Double:
+                    // Alike to the bit (a NaN is no figure equal to itself).
+                    return std::memcmp(v.constData(), above->constData(), sizeof(double)) == 0;
+                case QMetaType::LongLong:
+                    return *static_cast<const qlonglong*>(v.constData()) ==
+                           *static_cast<const qlonglong*>(above->constData());
+                case QMetaType::Int:
+                    return *static_cast<const int*>(v.constData()) ==
+                           *static_cast<const int*>(above->constData());
+                default:
+                    return false;
+            }
+        }
+
+        static void take(const TextMeasure::Line& line, MadeLines::Column& widest) {
+            widest.width = std::max(widest.width, line.width);
+            widest.word = std::max(widest.word, line.widestWord);
+            widest.tabled = widest.tabled && line.tabled;
         }
 
         // A stored date: each is formatted as it comes, rarely seen twice.  A

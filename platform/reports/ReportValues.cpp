@@ -2,6 +2,7 @@
 
 #include <QRegularExpression>
 #include <QStringView>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -85,9 +86,35 @@ QVariant toParameterValue(ParamType type, const QVariant& value, QString* why) {
     return QVariant();
 }
 
+bool plainDecimal(QStringView text, double* number) {
+    // Both read a decimal to the nearest double, so they agree; this one
+    // without the locale's look at the text, on every summed line of a
+    // report on PostgreSQL.
+    constexpr qsizetype kLongest = 40;
+    const qsizetype n = text.size();
+    if (n == 0 || n > kLongest) return false;
+    char digits[kLongest];
+    qsizetype point = -1;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c == u'.' && point < 0)
+            point = i;
+        else if (!(c >= u'0' && c <= u'9') && !(c == u'-' && i == 0))
+            return false;
+        digits[i] = char(c);
+    }
+    // A figure on either side of the point.
+    const qsizetype first = text[0] == u'-' ? 1 : 0;
+    if (point == first || point == n - 1 || first == n) return false;
+    const auto [end, error] = std::from_chars(digits, digits + n, *number);
+    return error == std::errc() && end == digits + n;
+}
+
 bool isNumber(const QVariant& value) {
     if (isNumericType(value)) return true;
     if (value.typeId() == QMetaType::QString) {
+        double d = 0;
+        if (plainDecimal(*static_cast<const QString*>(value.constData()), &d)) return true;
         bool ok = false;
         value.toString().toDouble(&ok);
         return ok;
@@ -98,8 +125,12 @@ bool isNumber(const QVariant& value) {
 double numberOf(const QVariant& value) {
     if (value.isNull()) return 0;
     if (isNumericType(value)) return value.toDouble();
+    double d = 0;
+    if (value.typeId() == QMetaType::QString &&
+        plainDecimal(*static_cast<const QString*>(value.constData()), &d))
+        return d;
     bool ok = false;
-    const double d = value.toString().toDouble(&ok);
+    d = value.toString().toDouble(&ok);
     return ok ? d : 0;
 }
 
@@ -130,8 +161,10 @@ QString displayText(const QVariant& value, const QString& format) {
         return shownDate(stored, stored.hour == 0 && stored.minute == 0 && stored.second == 0);
     if (format.isEmpty()) return text;
     // PostgreSQL hands NUMERIC columns back as text; format them as numbers.
+    double d = 0;
+    if (plainDecimal(text, &d)) return vb::Format(d, format);
     bool ok = false;
-    const double d = text.toDouble(&ok);
+    d = text.toDouble(&ok);
     if (ok) return vb::Format(d, format);
     return vb::Format(QVariant(text), format);
 }

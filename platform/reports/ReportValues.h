@@ -35,4 +35,10 @@ double numberOf(const QVariant& value);
 // True when `value` is a number or numeric text from the database.
 bool isNumber(const QVariant& value);
 
+// Numeric text in the plain form a server gives a NUMERIC column
+// ("1234.5000", "-7"): its number, the double QString::toDouble reads from
+// it, in *number.  False for any other text (with blanks, an exponent, a
+// sign of +), which toDouble still reads.
+bool plainDecimal(QStringView text, double* number);
+
 }  // namespace reports

@@ -15,6 +15,7 @@
 #include <QThreadPool>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <cstring>
 #include <tuple>
 
 #include "platform/base/AppError.h"
@@ -535,6 +536,184 @@ private slots:
         QFETCH(QVariant, value);
         QFETCH(QString, format);
         QTEST(reports::displayText(value, format), "shown");
+    }
+
+    // Numeric text as a server gives it is read to the very double that
+    // QString::toDouble reads; any other form is left to toDouble.
+    void plainDecimalsReadAsToDoubleReadsThem_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("plain");
+        const struct {
+            const char* text;
+            bool plain;
+        } cases[] = {
+            {"1234.5000", true},
+            {"-0.0000", true},
+            {"0", true},
+            {"-7", true},
+            {"007.50", true},
+            {"0.1", true},
+            {"9007199254740993", true},  // halfway between two doubles
+            {"123456789012345678901234567890.12345678", true},
+            {"0.30000000000000004440892098500626", true},
+            {"", false},
+            {".", false},
+            {"-", false},
+            {"-.5", false},
+            {"5.", false},
+            {"1e3", false},
+            {" 7", false},
+            {"7 ", false},
+            {"+7", false},
+            {"1,000", false},
+            {"1.2.3", false},
+            {"--1", false},
+            {"1-2", false},
+            {"0x10", false},
+            {"1234567890123456789012345678901234567890.5", false},
+        };
+        for (const auto& c : cases)
+            QTest::newRow(c.text[0] ? c.text : "(empty)") << QString::fromLatin1(c.text) << c.plain;
+        QTest::newRow("other digits") << QStringLiteral("\u0661\u0662") << false;
+    }
+
+    void plainDecimalsReadAsToDoubleReadsThem() {
+        QFETCH(QString, text);
+        QFETCH(bool, plain);
+        double d = 42;
+        QCOMPARE(reports::plainDecimal(text, &d), plain);
+        if (!plain) return;
+        bool ok = false;
+        const double read = text.toDouble(&ok);
+        QVERIFY(ok);
+        QCOMPARE(std::memcmp(&d, &read, sizeof d), 0);
+        QCOMPARE(reports::numberOf(text), read);
+    }
+
+    // A value made once for its column and taken again where it comes back
+    // (on the next line, or as a figure seen before) prints on every line as
+    // the value alone would, in its own column's format and font, whatever
+    // the lines around it hold: nothing is cut, and no other value's text
+    // stands in for it.
+    void repeatedValuesPrintAsEachLineHasThem_data() {
+        QTest::addColumn<QString>("columns");  // the report's columns, over the fields A and B
+        QTest::addColumn<QList<QVariantList>>("rows");
+        const auto null = [](QMetaType::Type t) { return QVariant(QMetaType(t)); };
+        // Four sections: below nought in brackets, nought "nil", no figure "none".
+        const QString figures = QStringLiteral("#,##0.00;(#,##0.00);&quot;nil&quot;;&quot;none&quot;");
+        QTest::newRow("figures, nought, -0 and no figure")
+            << QStringLiteral("<column field=\"A\" heading=\"A\" width=\"40\" format=\"%1\"/>").arg(figures)
+            << QList<QVariantList>{
+                   {null(QMetaType::Double), 1}, {0.0, 2}, {-0.0, 3},    {0.0, 4},     {5.0, 5}, {5.0, 6},
+                   {null(QMetaType::Double), 7}, {0.0, 8}, {-1234.5, 9}, {-1234.5, 10}};
+        QTest::newRow("figures given as text and as numbers")
+            << QStringLiteral("<column field=\"A\" heading=\"A\" width=\"40\" format=\"%1\"/>").arg(figures)
+            << QList<QVariantList>{{QStringLiteral("1234.5000"), 1},
+                                   {1234.5, 2},
+                                   {QStringLiteral("1234.5"), 3},
+                                   {QStringLiteral("-0.0000"), 4},
+                                   {0.0, 5},
+                                   {QStringLiteral("-0.0000"), 6},
+                                   {QStringLiteral("12e3"), 7},
+                                   {QStringLiteral(" 7"), 8},
+                                   {QStringLiteral("+7"), 9},
+                                   {QStringLiteral("7."), 10},
+                                   {QStringLiteral("-.5"), 11},
+                                   {QStringLiteral("Ward 3"), 12},
+                                   {QStringLiteral("Ward 3"), 13},
+                                   {QStringLiteral(""), 14},
+                                   {null(QMetaType::QString), 15},
+                                   {QStringLiteral(""), 16},
+                                   {null(QMetaType::QString), 17},
+                                   {qlonglong(7), 18},
+                                   {qlonglong(7), 19},
+                                   {7.0, 20}};
+        QTest::newRow("one figure in two formats")
+            << QStringLiteral(
+                   "<column field=\"A\" heading=\"A\" width=\"30\" format=\"#,##0.00\"/>"
+                   "<column field=\"B\" heading=\"B\" width=\"30\" format=\"0.0\"/>"
+                   "<column field=\"A\" heading=\"C\" width=\"30\"/>")
+            << QList<QVariantList>{{1.25, 1.25},
+                                   {1.25, 1.25},
+                                   {2500.5, QStringLiteral("2500.5000")},
+                                   {2500.5, 2500.5},
+                                   {QStringLiteral("1.2500"), 1.25}};
+        QTest::newRow("dates: none, some, the same, in other zones")
+            << QStringLiteral(
+                   "<column field=\"A\" heading=\"A\" width=\"40\" "
+                   "format=\"mm/dd/yyyy hh:nn AMPM\"/>"
+                   "<column field=\"A\" heading=\"B\" width=\"40\"/>")
+            << QList<QVariantList>{
+                   {null(QMetaType::QDateTime), 1},
+                   {QDateTime(QDate(2026, 3, 1), QTime(8, 5)), 2},
+                   {QDateTime(QDate(2026, 3, 1), QTime(8, 5)), 3},
+                   {null(QMetaType::QDateTime), 4},
+                   {QDateTime(QDate(2026, 3, 1), QTime(8, 5)), 5},
+                   {QDateTime(QDate(2026, 3, 1), QTime(8, 5), Qt::OffsetFromUTC, 3600), 6},
+                   {QDateTime(QDate(2026, 3, 1), QTime(8, 5), Qt::OffsetFromUTC, 3600).toOffsetFromUtc(-7200),
+                    7},
+                   {QDateTime(QDate(2026, 3, 1), QTime(0, 0)), 8},
+                   {QStringLiteral("2026-03-01 00:00:00"), 9},
+                   {QStringLiteral("2026-03-01 00:00:00"), 10},
+                   {QStringLiteral("2026-03-01 23:59:59"), 11},
+                   {null(QMetaType::QString), 12},
+               };
+        const QString wide =
+            QStringLiteral("Amoxicillin 500 mg capsule, box of 100, lot 7 expiring in March");
+        QTest::newRow("a text that wraps in one column and not in the other")
+            << QStringLiteral(
+                   "<column field=\"A\" heading=\"A\" wrap=\"yes\"/>"
+                   "<column field=\"A\" heading=\"B\" width=\"20\"/>"
+                   "<column field=\"B\" heading=\"C\" width=\"16\"/>")
+            << QList<QVariantList>{{QStringLiteral("AB"), QStringLiteral("x")},
+                                   {QStringLiteral("AB"), QStringLiteral("x")},
+                                   {wide, QStringLiteral("x")},
+                                   {wide, QStringLiteral("Paracetamol 500 mg")},
+                                   {QStringLiteral("AB"), QStringLiteral("Paracetamol 500 mg")}};
+    }
+
+    void repeatedValuesPrintAsEachLineHasThem() {
+        QFETCH(QString, columns);
+        QFETCH(QList<QVariantList>, rows);
+        const QString path = writeTextFile(
+            reports_.path(), QStringLiteral("Repeats.rpt"),
+            QStringLiteral("<report title=\"Repeats\"><page size=\"A4\" margin=\"12\"/><font size=\"9\"/>"
+                           "<data><query>SELECT 1</query></data><columns>%1</columns>"
+                           "<reportHeader><text bold=\"yes\">{#TITLE}</text></reportHeader></report>")
+                .arg(columns));
+        const reports::ReportDefinition def = reports::ReportDefinition::load(path);
+        const db::Recordset data = db::Recordset::fromRows({QStringLiteral("A"), QStringLiteral("B")}, rows);
+        reports::LayoutInput in;
+        in.definition = &def;
+        in.title = QStringLiteral("Repeats");
+        in.printDate = fixedNow();
+        in.data = &data;
+        const reports::Document whole = reports::layOut(in);
+        QCOMPARE(whole.pageCount(), 1);
+        // Each line as the values alone print: every column's text, two
+        // blanks apart, the empty ones left out.
+        QStringList expected;
+        for (const QVariantList& row : rows) {
+            QStringList cells;
+            for (const reports::Column& c : def.columns) {
+                const QString text =
+                    reports::displayText(row.at(c.field == QLatin1String("A") ? 0 : 1), c.format)
+                        .simplified();
+                if (!text.isEmpty()) cells << text;
+            }
+            // A line with nothing to print shows nothing in the text.
+            if (!cells.isEmpty()) expected << cells.join(QStringLiteral("  "));
+        }
+        QStringList printed = whole.text().split(QLatin1Char('\n'));
+        // Below the title and the headings.
+        printed = printed.mid(2);
+        QCOMPARE(printed.join(QLatin1Char('\n')), expected.join(QLatin1Char('\n')));
+        // The lines made as they are read print the same.
+        reports::LineReader reader(def);
+        reader.begin(data.fieldNames());
+        in.lines = reader.finish(data);
+        QVERIFY(in.lines);
+        sameDocument(reports::layOut(in), whole);
     }
 
     // Nothing to list: the page header and a line that says so, no
