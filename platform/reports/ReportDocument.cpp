@@ -1823,7 +1823,7 @@ private:
     std::optional<Layout> layout_;
 };
 
-std::function<void()> countHook;
+std::function<void(const std::atomic<bool>&)> countHook;
 
 // The number of pages of `in`'s report, in `count`.
 void countPages(const CountInput& in, PageCount& count) {
@@ -1836,7 +1836,7 @@ void countPages(const CountInput& in, PageCount& count) {
     std::exception_ptr failure;
     if (!count.giveUp) {
         try {
-            if (countHook) countHook();
+            if (countHook) countHook(count.giveUp);
             Paging paging(in.input);
             Layout::Pass p;
             p.keep = std::numeric_limits<int>::max();  // no page's print
@@ -2047,7 +2047,7 @@ int PagedDocument::pagesMade() const {
     return d_->passes;
 }
 
-void PagedDocument::setCountHook(std::function<void()> hook) {
+void PagedDocument::setCountHook(std::function<void(const std::atomic<bool>&)> hook) {
     countHook = std::move(hook);
 }
 

@@ -13,6 +13,7 @@
 #include <QRectF>
 #include <QString>
 #include <QVariant>
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -186,9 +187,10 @@ public:
     // each page made after it.  The count's pass is its own.
     int pagesMade() const;
 
-    // For the tests: runs on the count's thread before it counts (a hook
-    // that throws makes the count fail).
-    static void setCountHook(std::function<void()> hook);
+    // For the tests: runs on the count's thread before it counts, given
+    // the flag that says the count is given up (a hook that throws makes
+    // the count fail).
+    static void setCountHook(std::function<void(const std::atomic<bool>& givenUp)> hook);
 
     struct Private;  // the layout's own
 

@@ -258,6 +258,10 @@ void ReportViewer::setEnableGroupTree(bool on) {
 
 bool ReportViewer::groupTreeShown() const {
     const_cast<ReportViewer*>(this)->takeCount();
+    return treeShown();
+}
+
+bool ReportViewer::treeShown() const {
     return displayTree_ && enableTree_ && tree_->topLevelItemCount() > 0;
 }
 
@@ -329,7 +333,7 @@ void ReportViewer::updateControls() {
     next_->setEnabled(counting || (pages && page_ < pages - 1));
     last_->setEnabled(counting || (pages && page_ < pages - 1));
     print_->setEnabled(report_ && pages_);
-    tree_->setVisible(groupTreeShown());
+    tree_->setVisible(treeShown());
 
     double scale = logicalDpiY() / 72.0;
     if (pages_ && !pages_->pageSizePoints().isEmpty()) {

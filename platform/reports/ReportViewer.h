@@ -87,6 +87,8 @@ private:
     // for; false when there are no pages (a count that failed leaves none,
     // and is reported).
     bool takeCount();
+    // Whether the tree of groups shows, as it stands.
+    bool treeShown() const;
     void updateControls();
     void fillTree();
     void treeClicked(QTreeWidgetItem* item);
