@@ -249,6 +249,33 @@ QString pageDifference(const reports::Page& a, const reports::Page& b) {
 // that look at its pages one at a time.
 enum class Shape { Slips, Wards, TallRemark, SlipOnSheets, Nothing };
 
+// A viewer on the screen with the controls the tests look at.
+struct ShownViewer {
+    ShownViewer() {
+        viewer.resize(900, 700);
+        viewer.show();
+    }
+    QToolButton* button(const char* name) { return viewer.findChild<QToolButton*>(QLatin1String(name)); }
+    // What of a report the viewer still shows; empty when it shows none
+    // (no page, group, label, paging or printing, and a page view that
+    // draws without one).
+    QString shownOfAReport() {
+        page->grab();
+        if (viewer.pages() || viewer.pageCount() != 0) return QStringLiteral("pages");
+        if (!viewer.currentPageText().isEmpty()) return QStringLiteral("a page's text");
+        if (tree->topLevelItemCount() != 0 || viewer.groupTreeShown()) return QStringLiteral("groups");
+        if (!label->text().isEmpty()) return QStringLiteral("the label ") + label->text();
+        for (const char* b :
+             {"cmdPrintReport", "cmdFirstPage", "cmdPreviousPage", "cmdNextPage", "cmdLastPage"})
+            if (button(b)->isEnabled()) return QLatin1String(b);
+        return QString();
+    }
+    reports::ReportViewer viewer;
+    QLabel* label = viewer.findChild<QLabel*>(QStringLiteral("lblPage"));
+    QTreeWidget* tree = viewer.findChild<QTreeWidget*>(QStringLiteral("tvwGroupTree"));
+    QWidget* page = viewer.findChild<QWidget*>(QStringLiteral("pageView"));
+};
+
 // Holds back the counting of a viewer's pages until it is let through (or
 // the count is given up), so that a test sees what the viewer shows before
 // the count comes; it can make the count fail instead.
@@ -1408,23 +1435,12 @@ private slots:
         auto lines = open(linesPath_);
         lines->parameter(QStringLiteral("@IDNUM")).SetCurrentValue(QStringLiteral("0000123"));
         auto fails = open(path);
-        reports::ReportViewer viewer;
-        viewer.resize(900, 700);
-        viewer.show();
-        auto* tree = viewer.findChild<QTreeWidget*>(QStringLiteral("tvwGroupTree"));
-        auto* label = viewer.findChild<QLabel*>(QStringLiteral("lblPage"));
-        auto* print = viewer.findChild<QToolButton*>(QStringLiteral("cmdPrintReport"));
-        auto* page = viewer.findChild<QWidget*>(QStringLiteral("pageView"));
-        const auto showsNothing = [&] {
-            QCOMPARE(viewer.pageCount(), 0);
-            QCOMPARE(viewer.pages(), nullptr);
-            QCOMPARE(viewer.currentPageText(), QString());
-            QCOMPARE(tree->topLevelItemCount(), 0);
-            QVERIFY(!viewer.groupTreeShown());
-            QCOMPARE(label->text(), QString());
-            QVERIFY(!print->isEnabled());
-            page->grab();
-        };
+        ShownViewer shown;
+        reports::ReportViewer& viewer = shown.viewer;
+        QTreeWidget* tree = shown.tree;
+        QLabel* label = shown.label;
+        QToolButton* print = shown.button("cmdPrintReport");
+        const auto showsNothing = [&] { QCOMPARE(shown.shownOfAReport(), QString()); };
         const auto shows = [&](const QStringList& groups) {
             QCOMPARE(viewer.pageCount(), 1);
             QStringList seen;
@@ -1478,14 +1494,11 @@ private slots:
             if (e.level == 0) groups << e.label;
 
         CountGate gate;
-        reports::ReportViewer viewer;
-        viewer.resize(900, 700);
-        viewer.show();
-        auto* label = viewer.findChild<QLabel*>(QStringLiteral("lblPage"));
-        auto* tree = viewer.findChild<QTreeWidget*>(QStringLiteral("tvwGroupTree"));
-        const auto enabled = [&](const char* name) {
-            return viewer.findChild<QToolButton*>(QLatin1String(name))->isEnabled();
-        };
+        ShownViewer shown;
+        reports::ReportViewer& viewer = shown.viewer;
+        QLabel* label = shown.label;
+        QTreeWidget* tree = shown.tree;
+        const auto enabled = [&](const char* name) { return shown.button(name)->isEnabled(); };
         viewer.setReportSource(r.get());
         viewer.ViewReport();
         QVERIFY(gate.waitHeld(1));
@@ -1533,12 +1546,11 @@ private slots:
         const int n = whole.pageCount();
         const int to = last ? n : 2;
         CountGate gate;
-        reports::ReportViewer viewer;
-        viewer.resize(900, 700);
-        viewer.show();
+        ShownViewer shown;
+        reports::ReportViewer& viewer = shown.viewer;
         viewer.setReportSource(r.get());
         viewer.ViewReport();
-        auto* label = viewer.findChild<QLabel*>(QStringLiteral("lblPage"));
+        QLabel* label = shown.label;
         QCOMPARE(label->text(), QStringLiteral("1"));
         // Let through from another thread while the click waits.
         std::thread opener([&] {
@@ -1551,7 +1563,7 @@ private slots:
         QCOMPARE(viewer.currentPage(), to);
         QCOMPARE(viewer.currentPageText(), whole.pages[to - 1].text());
         QVERIFY(viewer.currentPageText().contains(QStringLiteral("Page %1 of %2").arg(to).arg(n)));
-        QCOMPARE(viewer.findChild<QTreeWidget*>(QStringLiteral("tvwGroupTree"))->topLevelItemCount(), 12);
+        QCOMPARE(shown.tree->topLevelItemCount(), 12);
         // The count's own call, when it comes, changes nothing.
         QCoreApplication::processEvents();
         QCOMPARE(label->text(), QStringLiteral("%1 of %2").arg(to).arg(n));
@@ -1566,34 +1578,20 @@ private slots:
         CountGate gate(why);
         Messages messages;
         messages.expect(why);
-        reports::ReportViewer viewer;
-        viewer.resize(900, 700);
-        viewer.show();
-        auto* label = viewer.findChild<QLabel*>(QStringLiteral("lblPage"));
-        auto* tree = viewer.findChild<QTreeWidget*>(QStringLiteral("tvwGroupTree"));
-        auto* print = viewer.findChild<QToolButton*>(QStringLiteral("cmdPrintReport"));
-        auto* page = viewer.findChild<QWidget*>(QStringLiteral("pageView"));
-        const auto showsNothing = [&] {
-            QCOMPARE(viewer.pages(), nullptr);
-            QCOMPARE(viewer.pageCount(), 0);
-            QCOMPARE(label->text(), QString());
-            QCOMPARE(tree->topLevelItemCount(), 0);
-            QVERIFY(!print->isEnabled());
-            QVERIFY(!viewer.findChild<QToolButton*>(QStringLiteral("cmdNextPage"))->isEnabled());
-            page->grab();
-        };
+        ShownViewer shown;
+        reports::ReportViewer& viewer = shown.viewer;
         viewer.setReportSource(r.get());
         viewer.ViewReport();
-        QCOMPARE(label->text(), QStringLiteral("1"));
+        QCOMPARE(shown.label->text(), QStringLiteral("1"));
         gate.open();
         QTRY_VERIFY(viewer.pages() == nullptr);
         VERIFY_MESSAGES(messages);
-        showsNothing();
+        QCOMPARE(shown.shownOfAReport(), QString());
         QVERIFY_THROWS_EXCEPTION(AppError, r->pages()->pageCount());
 
         const auto thrown = failureOf([&] { viewer.ViewReport(); });
         QCOMPARE(thrown.first, why);
-        showsNothing();
+        QCOMPARE(shown.shownOfAReport(), QString());
         QCOMPARE(messages.shown().size(), 1);
     }
 
