@@ -56,7 +56,8 @@ public:
     void setEnableGroupTree(bool on);
     bool DisplayGroupTree() const { return displayTree_; }
     bool EnableGroupTree() const { return enableTree_; }
-    // (These three wait for the count.)
+    // Waits for the pages shown to be counted (so do pageCount and
+    // currentPageText).
     bool groupTreeShown() const;
 
     // Paging; pages are counted from 1.
