@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QRunnable>
 #include <QThreadPool>
 #include <QVarLengthArray>
 #include <algorithm>
@@ -16,6 +17,9 @@
 #include <condition_variable>
 #include <cstring>
 #include <deque>
+#include <exception>
+#include <functional>
+#include <limits>
 #include <mutex>
 #include <optional>
 
@@ -436,7 +440,13 @@ public:
         int keep = -1;      // the page kept (from 0), or -1 for all
         bool sheet = true;  // the spreadsheet's rows too
         bool stop = false;  // no page after the one kept
-        int pageCount = 0;  // the number of pages, when known before
+        // The number of pages, when known before; 0 when this pass counts
+        // them; -1 when it is not known yet: the kept page's "of N" is
+        // left for the caller to fill in (see kPagesMarker).
+        int pageCount = 0;
+        // Set from another thread when the pass is no longer wanted: it
+        // ends at the next line, its document unfinished.
+        const std::atomic<bool>* giveUp = nullptr;
     };
 
     // Reads what every pass needs: the fields, the lines' values as they
@@ -506,6 +516,10 @@ public:
 
         const int levels = int(def_.groups.size());
         for (int r = 0; r < rows && !stopped_; ++r) {
+            if (pass_.giveUp && pass_.giveUp->load(std::memory_order_relaxed)) {
+                stopped_ = true;
+                break;
+            }
             const int brk = breaks_[r];
             const int next = r + 1 < rows ? breaks_[r + 1] : 0;
             // The line and the totals it closes (the report's too, after the
@@ -635,6 +649,8 @@ private:
     Ctx firstCtx() const { return Ctx{rs_.recordCount() > 0 ? 0 : -1, &grand_, 1}; }
 
     Document finish() {
+        for (const ColumnBox& c : cols_) doc_.sheetColumnWidths << c.width;
+        if (pass_.pageCount < 0) return std::move(doc_);
         const QString total = QString::number(pass_.pageCount > 0 ? pass_.pageCount : int(doc_.pages.size()));
         for (Page& p : doc_.pages)
             for (TextOp& t : p.texts)
@@ -643,7 +659,6 @@ private:
             for (QVariant& v : s.cells)
                 if (v.typeId() == QMetaType::QString && v.toString().contains(kPagesMarker))
                     v = v.toString().replace(kPagesMarker, total);
-        for (const ColumnBox& c : cols_) doc_.sheetColumnWidths << c.width;
         return std::move(doc_);
     }
 
@@ -1806,24 +1821,34 @@ std::shared_ptr<const MadeLines> LineReader::finish(const db::Recordset& rows) {
 // ---------------------------------------------------------------------------
 // Pages laid out as they are looked at
 
-struct PagedDocument::Private {
-    virtual ~Private() = default;
-    // A pass over the lines that keeps page `index` (and stops after it
-    // when `stop`), the number of pages given when known.
-    virtual Document pass(int index, bool stop, int pageCount) = 0;
-
-    QList<Page> pages;
-    QList<bool> made;
-    QSizeF pageSizePoints;
+// The number of pages and the group tree, as a pass over every line on a
+// pool thread finds them, shared by the document and the thread.
+struct PageCount {
+    std::mutex mutex;
+    std::condition_variable came;
+    bool started = false;  // the thread has taken it up
+    bool done = false;     // counted, failed or given up
+    int pages = 0;
     QList<GroupTreeEntry> groupTree;
-    int passes = 0;
+    std::exception_ptr failure;
+    QList<std::pair<const void*, std::function<void()>>> told;  // see PagedDocument::whenCounted
+    std::atomic<bool> giveUp = false;
+};
+
+// What the count lays out: its own copy, made on the viewer's thread (the
+// copy shares the rows, which neither side changes).
+struct CountInput {
+    ReportDefinition definition;
+    db::Recordset data, heading;
+    LayoutInput input;
 };
 
 namespace {
 
-// The layout kept for the pages still to be made, with its own copy of
-// what it lays out.
-class Paging final : public PagedDocument::Private {
+// A report's layout with its own copy of what it lays out: the pages and
+// the count of a PagedDocument each have one (a layout is used on one
+// thread at a time).
+class Paging {
 public:
     explicit Paging(const LayoutInput& input)
         : definition_(*input.definition),
@@ -1847,15 +1872,7 @@ public:
     }
     bool numbersPages() const { return definition_.numbersPages(); }
 
-    Document pass(int index, bool stop, int pageCount) override {
-        Layout::Pass p;
-        p.keep = index;
-        p.sheet = false;
-        p.stop = stop;
-        p.pageCount = pageCount;
-        ++passes;
-        return layout_->run(p);
-    }
+    Document run(const Layout::Pass& pass) { return layout_->run(pass); }
 
 private:
     ReportDefinition definition_;
@@ -1864,29 +1881,200 @@ private:
     std::optional<Layout> layout_;
 };
 
+std::function<void(const std::atomic<bool>&)> countHook;
+
+// The number of pages of `in`'s report, in `count`.
+void countPages(const CountInput& in, PageCount& count) {
+    {
+        std::lock_guard lock(count.mutex);
+        count.started = true;
+    }
+    int pages = 0;
+    QList<GroupTreeEntry> tree;
+    std::exception_ptr failure;
+    if (!count.giveUp) {
+        try {
+            if (countHook) countHook(count.giveUp);
+            Paging paging(in.input);
+            Layout::Pass p;
+            p.keep = std::numeric_limits<int>::max();  // no page's print
+            p.sheet = false;
+            p.giveUp = &count.giveUp;
+            Document whole = paging.run(p);
+            pages = whole.pageCount();
+            tree = std::move(whole.groupTree);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }
+    std::lock_guard lock(count.mutex);
+    count.pages = pages;
+    count.groupTree = std::move(tree);
+    count.failure = failure;
+    count.done = true;
+    count.came.notify_all();
+    // Told under the lock, so that whoever takes the call back can rely on
+    // it not coming afterwards.
+    if (!count.giveUp)
+        for (const auto& [owner, told] : count.told) told();
+    count.told.clear();
+}
+
+// Puts the number of pages in where a page prints it.
+void fillPageCount(Page& page, int pages) {
+    const QString total = QString::number(pages);
+    for (TextOp& t : page.texts)
+        if (t.text.contains(kPagesMarker)) t.text.replace(kPagesMarker, total);
+}
+
+bool printsPageCount(const Page& page) {
+    return std::any_of(page.texts.begin(), page.texts.end(),
+                       [](const TextOp& t) { return t.text.contains(kPagesMarker); });
+}
+
+}  // namespace
+
+struct PagedDocument::Private {
+    virtual ~Private() = default;
+    // A pass over the lines that keeps page `index` (and stops after it
+    // when `stop`), the number of pages given when known (see Layout::Pass).
+    virtual Document run(int index, bool stop, int pageCount) = 0;
+
+    QList<Page> pages;  // once counted; until then the first alone
+    QList<bool> made;
+    QSizeF pageSizePoints;
+    QList<GroupTreeEntry> groupTree;
+    int passes = 0;
+    bool firstHasCount = false;  // the first page prints the number of pages
+
+    std::shared_ptr<PageCount> count;  // none when the first pass counted them
+    QRunnable* counting = nullptr;     // the count's job, until the thread takes it up
+    bool countTaken = false;           // its figures are in `pages` and `groupTree`
+
+    Document pass(int index, bool stop, int pageCount) {
+        ++passes;
+        return run(index, stop, pageCount);
+    }
+
+    // Waits for the count and takes its figures; rethrows its failure.
+    void takeCount() {
+        if (countTaken) return;
+        std::unique_lock lock(count->mutex);
+        count->came.wait(lock, [&] { return count->done; });
+        if (count->failure) std::rethrow_exception(count->failure);
+        groupTree = count->groupTree;
+        const Page first = pages.value(0);
+        pages = QList<Page>(count->pages);
+        made = QList<bool>(count->pages, false);
+        if (!pages.isEmpty()) {
+            pages[0] = first;
+            made[0] = true;
+            if (firstHasCount) fillPageCount(pages[0], count->pages);
+        }
+        countTaken = true;
+    }
+};
+
+namespace {
+
+// The pages' own layout, used on the viewer's thread.
+class PagesLaidOut final : public PagedDocument::Private {
+public:
+    explicit PagesLaidOut(const LayoutInput& input) : paging(input) {}
+    Document run(int index, bool stop, int pageCount) override {
+        Layout::Pass p;
+        p.keep = index;
+        p.sheet = false;
+        p.stop = stop;
+        p.pageCount = pageCount;
+        return paging.run(p);
+    }
+    Paging paging;
+};
+
 }  // namespace
 
 PagedDocument::PagedDocument(const LayoutInput& input) {
-    auto paging = std::make_unique<Paging>(input);
-    // The whole of the lines once, for the number of pages; only the first
-    // page is printed.
-    Document first = paging->pass(0, false, 0);
-    if (first.pageCount() > 1 && !paging->numbersPages()) {
-        paging->numberSheets();
-        first = paging->pass(0, false, 0);
+    auto own = std::make_unique<PagesLaidOut>(input);
+    Paging& paging = own->paging;
+    d_ = std::move(own);
+    Private& d = *d_;
+    // The first page alone; a second page begun shows there are more.
+    Document first = d.pass(0, true, -1);
+    if (first.pageCount() > 1 && !paging.numbersPages()) {
+        paging.numberSheets();
+        first = d.pass(0, true, -1);
     }
-    paging->pageSizePoints = first.pageSizePoints;
-    paging->groupTree = first.groupTree;
-    paging->pages = QList<Page>(first.pageCount());
-    paging->made = QList<bool>(first.pageCount(), false);
-    paging->pages[0] = first.pages.first();
-    paging->made[0] = true;
-    d_ = std::move(paging);
+    d.pageSizePoints = first.pageSizePoints;
+    d.firstHasCount = printsPageCount(first.pages.first());
+    if (first.pageCount() == 1) {
+        // The pass went through every line: it counted them.
+        d.groupTree = first.groupTree;
+        d.pages = first.pages;
+        d.made = {true};
+        fillPageCount(d.pages[0], 1);
+        d.countTaken = true;
+        return;
+    }
+    d.pages = {first.pages.first()};
+    d.made = {true};
+
+    // The rest are counted on a thread of the pool, with a layout of their
+    // own (the pages' is used here meanwhile).  The job holds what it
+    // reads; the document takes it back, or waits for it, when it goes.
+    auto in = std::make_shared<CountInput>();
+    in->definition = paging.numbersPages() && !input.definition->numbersPages()
+                         ? withSheetNumbers(*input.definition)
+                         : *input.definition;
+    in->data = *input.data;
+    if (input.heading) in->heading = *input.heading;
+    in->input = input;
+    in->input.definition = &in->definition;
+    in->input.data = &in->data;
+    in->input.heading = input.heading ? &in->heading : nullptr;
+    d.count = std::make_shared<PageCount>();
+    d.counting = QRunnable::create([in, count = d.count] { countPages(*in, *count); });
+    QThreadPool::globalInstance()->start(d.counting);
 }
 
-PagedDocument::~PagedDocument() = default;
+PagedDocument::~PagedDocument() {
+    if (!d_->count) return;
+    PageCount& count = *d_->count;
+    std::unique_lock lock(count.mutex);
+    count.giveUp = true;
+    count.told.clear();
+    // A job the pool has not begun is taken back (it holds the lock to
+    // begin, so it cannot have ended, and its pointer is still good);
+    // one at work ends at its next line.
+    if (!count.started && QThreadPool::globalInstance()->tryTake(d_->counting)) {
+        delete d_->counting;
+        return;
+    }
+    count.came.wait(lock, [&] { return count.done; });
+}
+
+bool PagedDocument::counted() const {
+    if (d_->countTaken) return true;
+    std::lock_guard lock(d_->count->mutex);
+    return d_->count->done;
+}
+
+bool PagedDocument::whenCounted(const void* owner, std::function<void()> told) {
+    if (d_->countTaken) return false;
+    std::lock_guard lock(d_->count->mutex);
+    auto& calls = d_->count->told;
+    calls.removeIf([&](const auto& call) { return call.first == owner; });
+    if (d_->count->done || !told) return false;
+    calls.append({owner, std::move(told)});
+    return true;
+}
+
+void PagedDocument::waitForCount() const {
+    d_->takeCount();
+}
 
 int PagedDocument::pageCount() const {
+    d_->takeCount();
     return int(d_->pages.size());
 }
 
@@ -1895,15 +2083,19 @@ QSizeF PagedDocument::pageSizePoints() const {
 }
 
 const QList<GroupTreeEntry>& PagedDocument::groupTree() const {
+    d_->takeCount();
     return d_->groupTree;
 }
 
 const Page& PagedDocument::page(int index) {
     static const Page none;
     Private& d = *d_;
+    // The first page is drawn at once, unless it prints the number of
+    // pages: it waits for the count then, and never shows its marker.
+    if (index != 0 || d.firstHasCount) d.takeCount();
     if (index < 0 || index >= d.pages.size()) return none;
     if (!d.made.at(index)) {
-        d.pages[index] = d.pass(index, true, pageCount()).pages.value(index);
+        d.pages[index] = d.pass(index, true, int(d.pages.size())).pages.value(index);
         d.made[index] = true;
     }
     return d.pages.at(index);
@@ -1911,6 +2103,10 @@ const Page& PagedDocument::page(int index) {
 
 int PagedDocument::pagesMade() const {
     return d_->passes;
+}
+
+void PagedDocument::setCountHook(std::function<void(const std::atomic<bool>&)> hook) {
+    countHook = std::move(hook);
 }
 
 }  // namespace reports

@@ -13,6 +13,8 @@
 #include <QRectF>
 #include <QString>
 #include <QVariant>
+#include <atomic>
+#include <functional>
 #include <memory>
 
 #include "platform/db/Recordset.h"
@@ -146,29 +148,49 @@ private:
 // field that the data does not have.
 Document layOut(const LayoutInput& input);
 
-// A report laid out page by page as it is looked at, for a viewer: the
-// number of pages, their size and the group tree are known at once, a
-// page's print is made when it is first asked for and kept.  Each page is
-// the page that layOut makes of the same input (the lines are gone through
-// once for the number of pages, which the pages print; the first page is
-// printed on the way).  The input is copied: the pages do not depend on
-// the caller's definition or rows.  Throws AppError as layOut does.
+// A report laid out page by page as it is looked at, for a viewer: its
+// first page and size at once, the number of pages and the group tree
+// counted meanwhile on a thread of the application's pool, a page's print
+// made when it is first asked for and kept.  Each page is the page that
+// layOut makes of the same input.  A document still being counted has more
+// than one page (a report of one page is counted with its first).  The
+// input is copied: the pages do not depend on the caller's definition or
+// rows.  Throws AppError as layOut does.
 class PagedDocument {
 public:
     explicit PagedDocument(const LayoutInput& input);
     PagedDocument(const PagedDocument&) = delete;
     PagedDocument& operator=(const PagedDocument&) = delete;
+    // Gives up a count still running, and returns once its thread has let
+    // the count go.
     ~PagedDocument();
 
+    // These wait for the count when it is not done, and throw the failure
+    // of a count that failed.
     int pageCount() const;
-    QSizeF pageSizePoints() const;
     const QList<GroupTreeEntry>& groupTree() const;
-    // Page `index` (from 0), made now when it was not yet.
+    // Page `index` (from 0), made now when it was not yet.  The first page
+    // waits only when it prints the number of pages.
     const Page& page(int index);
-    // How many passes over the lines were made so far: one for the first
-    // page and the number of pages (two for a document whose sheets it
-    // numbers), one for each page made after it.
+    void waitForCount() const;
+
+    QSizeF pageSizePoints() const;
+    // Whether the count is done (or has failed), without waiting.
+    bool counted() const;
+    // Has `told` called once, on the count's thread, when the count is done
+    // or has failed; false (and `told` is dropped) when it is done already.
+    // Each `owner` (a viewer) has one call at most: an empty function takes
+    // back the one it gave, which is not called once this returns.
+    bool whenCounted(const void* owner, std::function<void()> told);
+    // How many passes over the lines were made for the pages: one for the
+    // first page (two for a document whose sheets it numbers), one for
+    // each page made after it.  The count's pass is its own.
     int pagesMade() const;
+
+    // For the tests: runs on the count's thread before it counts, given
+    // the flag that says the count is given up (a hook that throws makes
+    // the count fail).
+    static void setCountHook(std::function<void(const std::atomic<bool>& givenUp)> hook);
 
     struct Private;  // the layout's own
 

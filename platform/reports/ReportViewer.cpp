@@ -13,7 +13,9 @@
 #include <QVBoxLayout>
 #include <exception>
 
+#include "platform/base/AppError.h"
 #include "platform/ui/Form.h"
+#include "platform/ui/MsgBox.h"
 
 #include "platform/reports/Report.h"
 
@@ -37,11 +39,19 @@ protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.fillRect(rect(), palette().color(QPalette::Dark));
-        if (!pages_ || pages_->pageCount() == 0) return;
+        if (!pages_) return;
+        const Page* page = nullptr;
+        try {
+            page = &pages_->page(page_);
+        } catch (...) {
+            // A count that failed: the viewer takes the pages down and
+            // says so when it hears of it.
+            return;
+        }
         const QSizeF size = pages_->pageSizePoints();
         const QRectF target(kBorder, kBorder, size.width() * scale_, size.height() * scale_);
         p.fillRect(target, Qt::white);
-        paintPage(p, pages_->page(page_), size, target);
+        paintPage(p, *page, size, target);
     }
 
 private:
@@ -125,34 +135,91 @@ ReportViewer* ReportViewer::fillWindow(QWidget* window) {
     return viewer;
 }
 
-ReportViewer::~ReportViewer() = default;
+ReportViewer::~ReportViewer() {
+    letGo();
+}
+
+void ReportViewer::letGo() {
+    if (pages_) pages_->whenCounted(this, {});
+    pages_.reset();
+    countShown_ = false;
+    ++showing_;
+    page_ = 0;
+}
 
 void ReportViewer::setReportSource(Report* report) {
     report_ = report;
     // A viewer that shows nothing yet has nothing to take down: its
     // controls stand as they are until the report is viewed.
     if (!pages_) return;
-    pages_.reset();
-    page_ = 0;
+    letGo();
     fillTree();
     updateControls();
 }
 
 void ReportViewer::ViewReport() {
-    pages_.reset();
-    page_ = 0;
+    letGo();
     // A report that cannot be built leaves nothing of what was shown
     // before: the page view must not draw pages that are gone, nor the
     // tree name them.
     std::exception_ptr failed;
     try {
         if (report_) pages_ = report_->pages();
+        if (pages_) askForCount();
     } catch (...) {
         failed = std::current_exception();
+        letGo();
     }
     fillTree();
     updateControls();
     if (failed) std::rethrow_exception(failed);
+}
+
+void ReportViewer::askForCount() {
+    const quint64 showing = showing_;
+    // The call comes on the count's thread; the viewer answers it on its
+    // own, when these pages are still the ones shown.  It is taken back
+    // before the pages are let go, so it never names a viewer that is gone.
+    const bool coming = pages_->whenCounted(this, [this, showing] {
+        QMetaObject::invokeMethod(
+            this,
+            [this, showing] {
+                if (showing == showing_) takeCount();
+            },
+            Qt::QueuedConnection);
+    });
+    if (coming) return;
+    // Counted already (a page alone, or a count quicker than the page):
+    // shown at once, and a failure is the viewing's.
+    pages_->waitForCount();
+    countShown_ = true;
+}
+
+bool ReportViewer::takeCount() {
+    if (!pages_) return false;
+    if (countShown_) return true;
+    try {
+        pages_->waitForCount();
+    } catch (...) {
+        AppError error{QString(), QString()};
+        try {
+            throw;
+        } catch (const AppError& e) {
+            error = e;
+        } catch (const std::exception& e) {
+            error = AppError(QString(), QString::fromLocal8Bit(e.what()));
+        }
+        letGo();
+        fillTree();
+        updateControls();
+        ui::ReportError(error.source().isEmpty() ? error.withSource(QStringLiteral("ReportViewer.ViewReport"))
+                                                 : error);
+        return false;
+    }
+    countShown_ = true;
+    fillTree();
+    updateControls();
+    return true;
 }
 
 void ReportViewer::PrintReport() {
@@ -190,11 +257,16 @@ void ReportViewer::setEnableGroupTree(bool on) {
 }
 
 bool ReportViewer::groupTreeShown() const {
+    const_cast<ReportViewer*>(this)->takeCount();
+    return treeShown();
+}
+
+bool ReportViewer::treeShown() const {
     return displayTree_ && enableTree_ && tree_->topLevelItemCount() > 0;
 }
 
 int ReportViewer::pageCount() const {
-    return pages_ ? pages_->pageCount() : 0;
+    return const_cast<ReportViewer*>(this)->takeCount() ? pages_->pageCount() : 0;
 }
 
 void ReportViewer::ShowFirstPage() {
@@ -211,20 +283,21 @@ void ReportViewer::ShowLastPage() {
 }
 
 void ReportViewer::ShowNthPage(int page) {
-    if (pageCount() == 0) return;
+    // A page asked for before the pages are counted waits for the count.
+    if (!takeCount()) return;
     page_ = std::clamp(page, 1, pageCount()) - 1;
     updateControls();
 }
 
 QString ReportViewer::currentPageText() const {
-    if (!pages_ || pages_->pageCount() == 0) return QString();
+    if (!const_cast<ReportViewer*>(this)->takeCount()) return QString();
     return pages_->page(page_).text();
 }
 
 void ReportViewer::fillTree() {
     // Clearing resets the tree's model and view even when it holds nothing.
     if (tree_->topLevelItemCount() > 0) tree_->clear();
-    if (!pages_) return;
+    if (!pages_ || !countShown_) return;
     // The groups are put together first and handed to the tree at once: a
     // long report's hundreds of groups, added one by one, would each be
     // announced to the tree's view.
@@ -248,14 +321,19 @@ void ReportViewer::treeClicked(QTreeWidgetItem* item) {
 }
 
 void ReportViewer::updateControls() {
-    const int pages = pageCount();
-    pageLabel_->setText(pages ? QStringLiteral("%1 of %2").arg(page_ + 1).arg(pages) : QString());
+    // Pages still being counted are more than one, the first shown.
+    const bool counting = pages_ && !countShown_;
+    const int pages = pages_ && countShown_ ? pages_->pageCount() : 0;
+    if (counting)
+        pageLabel_->setText(QStringLiteral("1"));
+    else
+        pageLabel_->setText(pages ? QStringLiteral("%1 of %2").arg(page_ + 1).arg(pages) : QString());
     first_->setEnabled(pages && page_ > 0);
     previous_->setEnabled(pages && page_ > 0);
-    next_->setEnabled(pages && page_ < pages - 1);
-    last_->setEnabled(pages && page_ < pages - 1);
+    next_->setEnabled(counting || (pages && page_ < pages - 1));
+    last_->setEnabled(counting || (pages && page_ < pages - 1));
     print_->setEnabled(report_ && pages_);
-    tree_->setVisible(groupTreeShown());
+    tree_->setVisible(treeShown());
 
     double scale = logicalDpiY() / 72.0;
     if (pages_ && !pages_->pageSizePoints().isEmpty()) {

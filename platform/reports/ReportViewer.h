@@ -36,8 +36,12 @@ public:
     Report* ReportSource() const { return report_; }
 
     // Reads the report's data and shows its first page; each other page is
-    // laid out when it is first shown.  Throws AppError when the report
-    // cannot be built; nothing is shown then.
+    // laid out when it is first shown.  The page label, the paging and the
+    // group tree follow when the pages are counted (until then the label
+    // names the page shown, "1"); paging before that waits for the count.
+    // Throws AppError when the report cannot be built; nothing is shown
+    // then.  A count that fails afterwards leaves nothing shown and is
+    // reported (ui::ReportError).
     void ViewReport();
     // Prints the report shown, as the runtime prints (no dialog).
     void PrintReport();
@@ -52,6 +56,8 @@ public:
     void setEnableGroupTree(bool on);
     bool DisplayGroupTree() const { return displayTree_; }
     bool EnableGroupTree() const { return enableTree_; }
+    // Waits for the pages shown to be counted (so do pageCount and
+    // currentPageText).
     bool groupTreeShown() const;
 
     // Paging; pages are counted from 1.
@@ -74,6 +80,16 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Lets the pages shown go, with the call their count was to make.
+    void letGo();
+    // Has the count of the pages shown brought to the viewer when it comes.
+    void askForCount();
+    // The label, the paging and the tree brought up to the count, waited
+    // for; false when there are no pages (a count that failed leaves none,
+    // and is reported).
+    bool takeCount();
+    // Whether the tree of groups shows, as it stands.
+    bool treeShown() const;
     void updateControls();
     void fillTree();
     void treeClicked(QTreeWidgetItem* item);
@@ -81,6 +97,8 @@ private:
 
     Report* report_ = nullptr;
     std::shared_ptr<PagedDocument> pages_;
+    bool countShown_ = false;  // the label, the paging and the tree are the count's
+    quint64 showing_ = 0;      // which pages the count that comes is of
     int page_ = 0;
     int zoom_ = 1;
     bool displayTree_ = true;

@@ -15,7 +15,11 @@
 #include <QThreadPool>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
+#include <thread>
 #include <tuple>
 
 #include "platform/base/AppError.h"
@@ -245,6 +249,85 @@ QString pageDifference(const reports::Page& a, const reports::Page& b) {
 // The lines of a report in each shape the layout knows, for the tests
 // that look at its pages one at a time.
 enum class Shape { Slips, Wards, TallRemark, SlipOnSheets, Nothing };
+
+// A viewer on the screen with the controls the tests look at.
+struct ShownViewer {
+    ShownViewer() {
+        viewer.resize(900, 700);
+        viewer.show();
+    }
+    QToolButton* button(const char* name) { return viewer.findChild<QToolButton*>(QLatin1String(name)); }
+    // What of a report the viewer still shows; empty when it shows none
+    // (no page, group, label, paging or printing, and a page view that
+    // draws without one).
+    QString shownOfAReport() {
+        page->grab();
+        if (viewer.pages() || viewer.pageCount() != 0) return QStringLiteral("pages");
+        if (!viewer.currentPageText().isEmpty()) return QStringLiteral("a page's text");
+        if (tree->topLevelItemCount() != 0 || viewer.groupTreeShown()) return QStringLiteral("groups");
+        if (!label->text().isEmpty()) return QStringLiteral("the label ") + label->text();
+        for (const char* b :
+             {"cmdPrintReport", "cmdFirstPage", "cmdPreviousPage", "cmdNextPage", "cmdLastPage"})
+            if (button(b)->isEnabled()) return QLatin1String(b);
+        return QString();
+    }
+    reports::ReportViewer viewer;
+    QLabel* label = viewer.findChild<QLabel*>(QStringLiteral("lblPage"));
+    QTreeWidget* tree = viewer.findChild<QTreeWidget*>(QStringLiteral("tvwGroupTree"));
+    QWidget* page = viewer.findChild<QWidget*>(QStringLiteral("pageView"));
+};
+
+// Holds back the counting of a viewer's pages until it is let through (or
+// the count is given up), so that a test sees what the viewer shows before
+// the count comes; it can make the count fail instead.
+class CountGate {
+public:
+    explicit CountGate(const QString& failure = QString()) {
+        reports::PagedDocument::setCountHook([this, failure](const std::atomic<bool>& givenUp) {
+            std::unique_lock lock(mutex_);
+            ++held_;
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+            // Given up is not announced: it is looked at now and then.
+            while (!open_ && !givenUp && std::chrono::steady_clock::now() < until)
+                opened_.wait_for(lock, std::chrono::milliseconds(2));
+            sawGivenUp_ = sawGivenUp_ || givenUp;
+            if (!failure.isEmpty()) throw AppError(QString(), failure);
+        });
+    }
+    ~CountGate() {
+        open();
+        QThreadPool::globalInstance()->waitForDone(20000);
+        reports::PagedDocument::setCountHook({});
+    }
+    void open() {
+        std::lock_guard lock(mutex_);
+        open_ = true;
+        opened_.notify_all();
+    }
+    // How many counts came to the gate; whether one saw itself given up.
+    int held() {
+        std::lock_guard lock(mutex_);
+        return held_;
+    }
+    // Waits (without serving events: a page that prints the number of
+    // pages would wait for the count to be drawn) until `n` counts came.
+    bool waitHeld(int n) {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (held() < n && std::chrono::steady_clock::now() < until) std::this_thread::yield();
+        return held() >= n;
+    }
+    bool sawGivenUp() {
+        std::lock_guard lock(mutex_);
+        return sawGivenUp_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable opened_;
+    bool open_ = false;
+    int held_ = 0;
+    bool sawGivenUp_ = false;
+};
 
 }  // namespace
 
@@ -1531,23 +1614,12 @@ private slots:
         auto lines = open(linesPath_);
         lines->parameter(QStringLiteral("@IDNUM")).SetCurrentValue(QStringLiteral("0000123"));
         auto fails = open(path);
-        reports::ReportViewer viewer;
-        viewer.resize(900, 700);
-        viewer.show();
-        auto* tree = viewer.findChild<QTreeWidget*>(QStringLiteral("tvwGroupTree"));
-        auto* label = viewer.findChild<QLabel*>(QStringLiteral("lblPage"));
-        auto* print = viewer.findChild<QToolButton*>(QStringLiteral("cmdPrintReport"));
-        auto* page = viewer.findChild<QWidget*>(QStringLiteral("pageView"));
-        const auto showsNothing = [&] {
-            QCOMPARE(viewer.pageCount(), 0);
-            QCOMPARE(viewer.pages(), nullptr);
-            QCOMPARE(viewer.currentPageText(), QString());
-            QCOMPARE(tree->topLevelItemCount(), 0);
-            QVERIFY(!viewer.groupTreeShown());
-            QCOMPARE(label->text(), QString());
-            QVERIFY(!print->isEnabled());
-            page->grab();
-        };
+        ShownViewer shown;
+        reports::ReportViewer& viewer = shown.viewer;
+        QTreeWidget* tree = shown.tree;
+        QLabel* label = shown.label;
+        QToolButton* print = shown.button("cmdPrintReport");
+        const auto showsNothing = [&] { QCOMPARE(shown.shownOfAReport(), QString()); };
         const auto shows = [&](const QStringList& groups) {
             QCOMPARE(viewer.pageCount(), 1);
             QStringList seen;
@@ -1574,6 +1646,199 @@ private slots:
         showsNothing();
         viewer.ViewReport();
         shows({QStringLiteral("Slip C0001"), QStringLiteral("Slip C0002")});
+    }
+
+    // A viewer shows the first page as soon as the rows are read; its page
+    // label, paging and group tree follow when the pages are counted.  Until
+    // then the label names the page shown and the paging goes forward
+    // only.  The first page is the whole layout's, with the number of pages
+    // where it prints it, and never the count's marker.
+    void theViewerTakesUpTheCountWhenItComes_data() {
+        QTest::addColumn<Shape>("shape");
+        QTest::newRow("slips, page n of m") << Shape::Slips;
+        QTest::newRow("wards over pages") << Shape::Wards;
+        QTest::newRow("a slip numbered on its sheets") << Shape::SlipOnSheets;
+    }
+    void theViewerTakesUpTheCountWhenItComes() {
+        QFETCH(Shape, shape);
+        auto r = openShape(shape);
+        const reports::Document whole = r->document();
+        const int n = whole.pageCount();
+        QVERIFY(n > 1);
+        const QString firstPage = whole.pages[0].text();
+        const bool printsCount = firstPage.contains(QStringLiteral("Page 1 of %1").arg(n));
+        QCOMPARE(printsCount, shape != Shape::Wards);
+        QStringList groups;
+        for (const reports::GroupTreeEntry& e : whole.groupTree)
+            if (e.level == 0) groups << e.label;
+
+        CountGate gate;
+        ShownViewer shown;
+        reports::ReportViewer& viewer = shown.viewer;
+        QLabel* label = shown.label;
+        QTreeWidget* tree = shown.tree;
+        const auto enabled = [&](const char* name) { return shown.button(name)->isEnabled(); };
+        viewer.setReportSource(r.get());
+        viewer.ViewReport();
+        QVERIFY(gate.waitHeld(1));
+        QVERIFY(!viewer.pages()->counted());
+        QCOMPARE(label->text(), QStringLiteral("1"));
+        QCOMPARE(tree->topLevelItemCount(), 0);
+        QVERIFY(!enabled("cmdFirstPage") && !enabled("cmdPreviousPage"));
+        QVERIFY(enabled("cmdNextPage") && enabled("cmdLastPage") && enabled("cmdPrintReport"));
+        QCOMPARE(viewer.pages()->pagesMade(), shape == Shape::SlipOnSheets ? 2 : 1);
+        if (!printsCount) {
+            // Drawn while the count is held back.
+            viewer.grab();
+            QCOMPARE(viewer.pages()->page(0).text(), firstPage);
+            QVERIFY(!viewer.pages()->counted());
+        }
+
+        gate.open();
+        QTRY_COMPARE(label->text(), QStringLiteral("1 of %1").arg(n));
+        QCOMPARE(tree->topLevelItemCount(), int(groups.size()));
+        for (int i = 0; i < groups.size(); ++i) QCOMPARE(tree->topLevelItem(i)->text(0), groups[i]);
+        QVERIFY(!enabled("cmdFirstPage") && !enabled("cmdPreviousPage"));
+        QVERIFY(enabled("cmdNextPage") && enabled("cmdLastPage"));
+        viewer.grab();
+        QCOMPARE(viewer.currentPageText(), firstPage);
+        QVERIFY(!viewer.currentPageText().contains(QChar(0x1d)));
+        QCOMPARE(viewer.pages()->pagesMade(), shape == Shape::SlipOnSheets ? 2 : 1);
+        viewer.ShowLastPage();
+        QCOMPARE(label->text(), QStringLiteral("%1 of %1").arg(n));
+        QCOMPARE(viewer.currentPageText(), whole.pages[n - 1].text());
+    }
+
+    // Next or Last clicked before the count has come waits for it, then
+    // pages as it always did.
+    void pagingBeforeTheCountWaitsForIt_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("last");
+        QTest::newRow("next") << QStringLiteral("cmdNextPage") << false;
+        QTest::newRow("last") << QStringLiteral("cmdLastPage") << true;
+    }
+    void pagingBeforeTheCountWaitsForIt() {
+        QFETCH(QString, button);
+        QFETCH(bool, last);
+        auto r = openShape(Shape::Slips);
+        const reports::Document whole = r->document();
+        const int n = whole.pageCount();
+        const int to = last ? n : 2;
+        CountGate gate;
+        ShownViewer shown;
+        reports::ReportViewer& viewer = shown.viewer;
+        viewer.setReportSource(r.get());
+        viewer.ViewReport();
+        QLabel* label = shown.label;
+        QCOMPARE(label->text(), QStringLiteral("1"));
+        // Let through from another thread while the click waits.
+        std::thread opener([&] {
+            while (gate.held() == 0) std::this_thread::yield();
+            gate.open();
+        });
+        QTest::mouseClick(viewer.findChild<QToolButton*>(button), Qt::LeftButton);
+        opener.join();
+        QCOMPARE(label->text(), QStringLiteral("%1 of %2").arg(to).arg(n));
+        QCOMPARE(viewer.currentPage(), to);
+        QCOMPARE(viewer.currentPageText(), whole.pages[to - 1].text());
+        QVERIFY(viewer.currentPageText().contains(QStringLiteral("Page %1 of %2").arg(to).arg(n)));
+        QCOMPARE(shown.tree->topLevelItemCount(), 12);
+        // The count's own call, when it comes, changes nothing.
+        QCoreApplication::processEvents();
+        QCOMPARE(label->text(), QStringLiteral("%1 of %2").arg(to).arg(n));
+    }
+
+    // A count that fails after the first page is shown takes the pages down
+    // and says why; viewed again, the report fails as a report that cannot
+    // be built does: ViewReport throws, and nothing is shown.
+    void aCountThatFailsLeavesNothingShown() {
+        const QString why = QStringLiteral("The pages could not be counted.");
+        auto r = openShape(Shape::Slips);
+        CountGate gate(why);
+        Messages messages;
+        messages.expect(why);
+        ShownViewer shown;
+        reports::ReportViewer& viewer = shown.viewer;
+        viewer.setReportSource(r.get());
+        viewer.ViewReport();
+        QCOMPARE(shown.label->text(), QStringLiteral("1"));
+        gate.open();
+        QTRY_VERIFY(viewer.pages() == nullptr);
+        VERIFY_MESSAGES(messages);
+        QCOMPARE(shown.shownOfAReport(), QString());
+        QVERIFY_THROWS_EXCEPTION(AppError, r->pages()->pageCount());
+
+        const auto thrown = failureOf([&] { viewer.ViewReport(); });
+        QCOMPARE(thrown.first, why);
+        QCOMPARE(shown.shownOfAReport(), QString());
+        QCOMPARE(messages.shown().size(), 1);
+    }
+
+    // The count of pages no one looks at any more is given up: the viewer
+    // closed, or its report replaced by a new one while it counts.  Neither
+    // crashes, no thread is left at work, and a count that comes for pages
+    // the viewer no longer shows changes nothing.
+    void aCountNoLongerWantedIsGivenUp() {
+        auto r = openShape(Shape::Slips);
+        const int n = r->document().pageCount();
+        {
+            CountGate gate;
+            auto viewer = std::make_unique<reports::ReportViewer>();
+            viewer->show();
+            viewer->setReportSource(r.get());
+            viewer->ViewReport();
+            QVERIFY(gate.waitHeld(1));
+            viewer.reset();
+            r = openShape(Shape::Slips);  // the report that held the pages goes too
+            QVERIFY(gate.sawGivenUp());
+            QTRY_COMPARE(QThreadPool::globalInstance()->activeThreadCount(), 0);
+        }
+        {
+            // Shown again as the report window shows it: a new report.
+            CountGate gate;
+            reports::ReportViewer viewer;
+            viewer.show();
+            viewer.setReportSource(r.get());
+            viewer.ViewReport();
+            QVERIFY(gate.waitHeld(1));
+            r = openShape(Shape::Slips);
+            QVERIFY(!gate.sawGivenUp());  // the viewer still shows those pages
+            viewer.setReportSource(r.get());
+            QVERIFY(gate.sawGivenUp());
+            viewer.ViewReport();
+            QVERIFY(gate.waitHeld(2));
+            gate.open();
+            QTRY_COMPARE(viewer.findChild<QLabel*>(QStringLiteral("lblPage"))->text(),
+                         QStringLiteral("1 of %1").arg(n));
+        }
+        {
+            // Another report set and viewed while the first is counted: the
+            // first's count, when it comes, is not shown.
+            auto one = openShape(Shape::Nothing);
+            auto slips = open(linesPath_);
+            slips->parameter(QStringLiteral("@IDNUM")).SetCurrentValue(QStringLiteral("0000123"));
+            CountGate gate;
+            reports::ReportViewer viewer;
+            viewer.show();
+            auto* label = viewer.findChild<QLabel*>(QStringLiteral("lblPage"));
+            viewer.setReportSource(slips.get());
+            viewer.ViewReport();
+            QVERIFY(gate.waitHeld(1));
+            viewer.setReportSource(one.get());
+            viewer.ViewReport();
+            QCOMPARE(label->text(), QStringLiteral("1 of 1"));
+            gate.open();
+            const std::shared_ptr<reports::PagedDocument> counting = slips->pages();
+            QTRY_VERIFY(counting->counted());
+            QCoreApplication::processEvents();
+            QCOMPARE(label->text(), QStringLiteral("1 of 1"));
+            QCOMPARE(viewer.currentPageText(), one->document().pages[0].text());
+            // Viewed again, the report counted meanwhile shows at once.
+            viewer.setReportSource(slips.get());
+            viewer.ViewReport();
+            QCOMPARE(label->text(), QStringLiteral("1 of %1").arg(counting->pageCount()));
+        }
+        QTRY_COMPARE(QThreadPool::globalInstance()->activeThreadCount(), 0);
     }
 
 private:
