@@ -303,22 +303,6 @@ int onDemoHospitals(const QStringList& args, const char* program, F&& measure) {
     return ok ? 0 : 1;
 }
 
-// Every table of the hospital ANALYZEd, as a server that keeps its
-// statistics has them (SQLite keeps them per file).  On PostgreSQL the
-// hospital's own tables, by name: a bare ANALYZE also walks the server's
-// shared catalogues, which only a superuser may, and warns of each.
-inline void analyzeAll(db::Connection& c) {
-    for (const QString& name : db::hospitalDatabases()) {
-        if (c.dialect().isSQLite()) {
-            c.execute(QStringLiteral("ANALYZE ") + name);
-            continue;
-        }
-        QStringList tables;
-        for (const QString& table : c.tableNames(name)) tables << name.toLower() + QLatin1Char('.') + table;
-        if (!tables.isEmpty()) c.execute(QStringLiteral("ANALYZE ") + tables.join(QStringLiteral(", ")));
-    }
-}
-
 // ---- A save against its bare statements.
 //
 // The bare side of a save's benchmark sends the work the save must do,

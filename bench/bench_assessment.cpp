@@ -177,7 +177,7 @@ const QList<bench::Work>& work() {
 bool saving(db::Connection& c, const char* label) {
     c.setHostId(QStringLiteral("BENCH"));
     addAssessmentHistory(c, kHistory);
-    bench::analyzeAll(c);
+    hospitaldb::analyze(c);
     const assessment::AssessmentLines lines = assessmentOf35();
     assessment::AssessmentHeader h;
     h.buyerName = QStringLiteral("CASH");

@@ -91,7 +91,7 @@ const QList<bench::Work>& work() {
 bool measure(db::Connection& c, const char* label) {
     bench::addStockCardYear(c, kHistory);
     bench::addItems(c, QStringLiteral("B"), kLines, 1000000);
-    bench::analyzeAll(c);
+    hospitaldb::analyze(c);
     bench::openSession(c, kLines);
     const posting::ChargeSlipRules rules = posting::ManualChargeForm::SlipRules();
     // One save first, so both sides start with warm caches; then the one

@@ -269,7 +269,7 @@ int main(int argc, char** argv) {
             auto c = hospitaldb::create(bench::sqliteSettings(master), bench::demoHospital(scale));
             if (history > 0) bench::addStockCardYear(*c, history);
             bench::addItems(*c, QStringLiteral("F"), kLines, 100000000);
-            bench::analyzeAll(*c);
+            hospitaldb::analyze(*c);
         }
         qint64 bytes = 0;
         for (const QFileInfo& f :

@@ -337,7 +337,7 @@ void run(const Backend& backend, const QList<int>& scales, const QString& only) 
         QElapsedTimer made;
         made.start();
         h.c = hospitaldb::create(h.place.settings, bench::demoHospital(scale));
-        bench::analyzeAll(*h.c);
+        hospitaldb::analyze(*h.c);
         std::printf("%s, demo at scale %d made and ANALYZEd in %.1f s\n", backend.label(), scale,
                     made.elapsed() / 1000.0);
         hospitals.push_back(std::move(h));

@@ -216,7 +216,7 @@ bool measure(db::Connection& c, const char* label) {
     bench::addStockCardYear(c, kHistory);
     const Patient p = wardPatient(c);
     fillOrders(c, p);
-    bench::analyzeAll(c);
+    hospitaldb::analyze(c);
     bench::openSession(c, kLines);
 
     // The list: one read first, so both sides start with warm caches.

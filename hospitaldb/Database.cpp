@@ -728,6 +728,16 @@ QString workstationsSettings(db::Connection& c) {
 
 }  // namespace
 
+void analyze(db::Connection& c) {
+    if (c.dialect().isSQLite()) {
+        for (const QString& name : db::hospitalDatabases()) c.execute(QStringLiteral("ANALYZE ") + name);
+        return;
+    }
+    QStringList tables;
+    for (const Table& t : Schema::instance().tables()) tables << t.qualifiedName();
+    c.execute(QStringLiteral("ANALYZE ") + tables.join(QStringLiteral(", ")));
+}
+
 void explainingRights(db::Connection& c, const std::function<void()>& f) {
     try {
         f();
@@ -775,12 +785,8 @@ std::unique_ptr<db::Connection> createPostgreSQL(const db::ConnectionSettings& s
             installPasswordCheck(*c);
             db::schema_version::write(*c, kSchemaVersion);
             if (fill) fill(*c);
-            // The server's planner knows the new tables at once, not only
-            // after its next automatic analysis: a large demo is quick from
-            // its first list.
-            QStringList tables;
-            for (const Table& t : Schema::instance().tables()) tables << t.qualifiedName();
-            c->execute(QStringLiteral("ANALYZE ") + tables.join(QStringLiteral(", ")));
+            // A large demo is quick from its first list.
+            analyze(*c);
         });
     });
     return c;

@@ -35,6 +35,14 @@ std::unique_ptr<db::Connection> open(const db::ConnectionSettings& settings);
 // (a file left empty, a schema dropped in part).
 void verify(db::Connection& connection);
 
+// Gathers the planner's statistics of every table of the hospital, as a
+// server that keeps them has them: after a fill the planner knows the
+// tables' sizes at once, not only after the server's next automatic
+// analysis.  On PostgreSQL the hospital's own tables by name (a bare
+// ANALYZE also walks the server's shared catalogues, which only a superuser
+// may, and warns of each); on SQLite each database file.
+void analyze(db::Connection& connection);
+
 // Registers every stored procedure the program calls (idempotent).
 void registerProcedures();
 

@@ -219,6 +219,11 @@ void TestDatabase::loadDemo(int scale, const QString& setup) {
     db::Transaction tx(o);
     hospitaldb::demo::fill(o, {scale, cipherKey(), cipherSeed(), setup});
     tx.commit();
+    // The server plans by what it last knew of the tables (empty, for a
+    // database just made), until its own analysis comes round: a month's
+    // report over the demo's history planned for empty tables ran past the
+    // statement's bound on a busy machine.  "pharmacy-db demo" does the same.
+    if (!o.dialect().isSQLite()) hospitaldb::analyze(o);
 }
 
 ProgramRoleDefaults::ProgramRoleDefaults(TestDatabase& database, const QStringList& settings)
