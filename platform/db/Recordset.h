@@ -146,7 +146,7 @@ private:
 
     QStringList columns_;
     CellSink* sink_ = nullptr;
-    qsizetype rows_ = -1;   // the rows to come, when known
+    qsizetype rows_ = -1;   // the rows to come, known or guessed
     qsizetype handed_ = 0;  // cells given to the sink
     Recordset::Chunks cells_;
     qsizetype count_ = 0;
