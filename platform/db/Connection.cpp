@@ -1044,9 +1044,12 @@ Recordset Connection::query(const QString& sql, const Params& params, CellSink* 
         qsizetype rows = 0;
         for (; q.next(); ++rows)
             for (int i = 0; i < n; ++i) {
-                QVariant v = q.value(i);
-                if (!dates.isEmpty() && dates.contains(i)) v = storedDateText(v);
-                *out << std::move(v);
+                // Each value goes straight where it is kept, with no copy
+                // of its own between.
+                if (!dates.isEmpty() && dates.contains(i))
+                    *out << storedDateText(q.value(i));
+                else
+                    *out << q.value(i);
             }
         read.lastRows = rows;
         error = q.lastError();
