@@ -1,6 +1,8 @@
 // Prints what the data layer costs over plain Qt SQL, on each backend (each
 // side timed in turns with the other, the ratio a median of pairs):
-//  - filling a Recordset with 100,000 rows against a bare QSqlQuery loop;
+//  - filling a Recordset with 100,000 rows against a bare QSqlQuery loop,
+//    and reading the first 412, 1,000 and 5,000 of them (a report's or a
+//    list's rows);
 //  - calling a registered procedure against running its statement directly,
 //    and against the same calls run in place: what the bounded wait for the
 //    server (db::ServerWait) costs a statement.
@@ -14,6 +16,7 @@
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 #include "bench/BenchSupport.h"
@@ -72,6 +75,28 @@ void run(db::Connection& c, const char* label) {
             if (count == 0) std::puts("no rows?");
         });
 
+    // The read alone, of as many rows as a report or a list reads, against
+    // the bare loop the other benchmarks' bare sides read with.
+    const QString some = all + QStringLiteral(" LIMIT ?");
+    QSqlQuery bareSome(c.database());
+    bareSome.setForwardOnly(true);
+    bareSome.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+    bareSome.prepare(some);
+    std::vector<std::pair<int, bench::Pairs>> reads;
+    for (const int rows : {412, 1000, 5000})
+        reads.emplace_back(rows, bench::interleaved(
+                                     41, [&] { db::Recordset rs = c.query(some, {rows}); },
+                                     [&] {
+                                         bareSome.bindValue(0, rows);
+                                         bareSome.exec();
+                                         const int n = bareSome.record().count();
+                                         qint64 count = 0;
+                                         while (bareSome.next())
+                                             for (int i = 0; i < n; ++i) count += bareSome.value(i).isValid();
+                                         bareSome.finish();
+                                         if (count == 0) std::puts("no rows?");
+                                     }));
+
     const QString one = QStringLiteral(
         "SELECT Description, Amount FROM Inventory.benchRows WHERE ItemID = ? "
         "AND Quantity = ?");
@@ -107,6 +132,10 @@ void run(db::Connection& c, const char* label) {
     std::printf(
         "%-10s recordset fill of %d rows: %8.1f ms, bare QSqlQuery loop %8.1f ms, ratio %.2f (aim <= 1.30)\n",
         label, kRows, fill.ours, fill.plain, fill.ratio);
+    for (const auto& [rows, read] : reads)
+        std::printf(
+            "%-10s   read of %d rows into a recordset: %6.2f ms, bare QSqlQuery loop %6.2f ms, ratio %.2f\n",
+            label, rows, read.ours, read.plain, read.ratio);
     std::printf(
         "%-10s %d procedure calls:        %8.1f ms, statement run directly %6.1f ms, ratio %.2f (aim <= "
         "1.10)\n",

@@ -303,7 +303,12 @@ bool Connection::isOpen() const {
 }
 
 Connection::Statement::Statement(const QSqlDatabase& db) : query(db) {
-    query.setForwardOnly(true);
+    // Qt's PostgreSQL driver takes a forward-only statement's answer a row
+    // at a time, each row a result of libpq's of its own, and the windows'
+    // thread waits for each; otherwise it takes the whole answer as one
+    // result, with the statement.  SQLite's driver keeps a copy of every
+    // row read of a statement that is not forward-only.
+    query.setForwardOnly(db.driverName() == QLatin1String("QSQLITE"));
     query.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
 }
 
@@ -967,13 +972,6 @@ bool Connection::awaitsServer() const {
     return pq.isBusy(pgconn_);
 }
 
-bool Connection::fetch(QSqlQuery& q) {
-    if (!awaitsServer()) return q.next();
-    bool more = false;
-    serverCall([&] { more = q.next(); });
-    return more;
-}
-
 void Connection::finish(QSqlQuery& q) {
     // Taking the end of an answer may wait for the server's last message;
     // once the whole answer is read, it is taken where it is.
@@ -1017,8 +1015,10 @@ void Connection::forEach(const QString& sql, const Params& params, const std::fu
     Statement& s = run(sql, params, local);
     QSqlQuery& q = s.query;
     const Row row(q, described(s).dateColumns);
+    // PostgreSQL's whole answer came with the statement, and SQLite reads
+    // where it is: the rows are gone through with nothing to wait for.
     try {
-        while (fetch(q)) f(row);
+        while (q.next()) f(row);
     } catch (...) {
         finish(q);
         throw;
@@ -1037,13 +1037,21 @@ Recordset Connection::query(const QString& sql, const Params& params, CellSink* 
         const Statement& d = described(read);
         const int n = int(d.columns.size());
         const QList<int>& dates = d.dateColumns;
-        out.emplace(d.columns, sink);
-        while (q.next())
+        // The whole answer is here (PostgreSQL): its rows are known.
+        // SQLite tells them only as they come: the statement's last answer
+        // is the likeliest guess.
+        out.emplace(d.columns, sink, q.isForwardOnly() ? read.lastRows : qsizetype(q.size()));
+        qsizetype rows = 0;
+        for (; q.next(); ++rows)
             for (int i = 0; i < n; ++i) {
-                QVariant v = q.value(i);
-                if (!dates.isEmpty() && dates.contains(i)) v = storedDateText(v);
-                *out << std::move(v);
+                // Each value goes straight where it is kept, with no copy
+                // of its own between.
+                if (!dates.isEmpty() && dates.contains(i))
+                    *out << storedDateText(q.value(i));
+                else
+                    *out << q.value(i);
             }
+        read.lastRows = rows;
         error = q.lastError();
         // SQLite put the statement back (and let go of its read lock) when
         // its rows ran out; PostgreSQL's driver takes the end of the answer

@@ -216,8 +216,10 @@ public:
     // the last of them before the answer is returned; when the statement
     // fails, it is told that the cells it was given are let go.
     Recordset query(const QString& sql, const Params& params = {}, CellSink* sink = nullptr);
-    // Runs a statement and hands each row to `f` as it is fetched, keeping
-    // none: for procedures that compose their answer from the rows.
+    // Runs a statement and hands each row to `f` in turn, keeping none:
+    // for procedures that compose their answer from the rows.  (PostgreSQL
+    // sends the whole answer first, which the connection holds until the
+    // last row is handed.)
     void forEach(const QString& sql, const Params& params, const std::function<void(const Row&)>& f);
     // Runs a statement that returns no rows; the number of rows it changed.
     int execute(const QString& sql, const Params& params = {});
@@ -510,6 +512,9 @@ private:
         QStringList columns;
         // The columns PostgreSQL hands back as typed dates.
         QList<int> dateColumns;
+        // The rows of its last answer kept whole (-1: none yet), the room
+        // its next one is given at first.
+        qsizetype lastRows = -1;
     };
     explicit Connection(const ConnectionSettings& settings);
     void openSQLite(bool mustExist);
@@ -549,9 +554,8 @@ private:
     // The words for another program holding the data folder's files
     // (`save`: a save's, else a statement's or a timer's check's).
     QString folderHeldMessage(bool save) const;
-    // The next row of `q`, and the end of its answer: through serverCall
-    // when the server has not sent it yet.
-    bool fetch(QSqlQuery& q);
+    // The end of the answer of `q`: through serverCall when the server has
+    // not sent it yet.
     void finish(QSqlQuery& q);
     // PostgreSQL: whether the session waits for more of an answer.
     bool awaitsServer() const;

@@ -2,6 +2,8 @@
 
 #include "platform/base/AppError.h"
 
+#include <algorithm>
+
 namespace db {
 
 namespace {
@@ -28,6 +30,29 @@ Recordset Recordset::fromRows(const QStringList& columns, const QList<QVariantLi
     return out.finish();
 }
 
+void RecordsetBuilder::makeRoom() {
+    constexpr size_t whole = size_t(Recordset::kChunk);
+    if (!cells_.empty() && cells_.back().size() < whole) {
+        // The first chunk grows as the rows come, twice as large each
+        // time, up to a whole chunk and no further.
+        std::vector<QVariant>& last = cells_.back();
+        last.reserve(std::min(last.capacity() * 2, whole));
+        room_ = qsizetype(std::min(last.capacity(), whole) - last.size());
+        return;
+    }
+    // The first chunk has room for a few rows at once (most results are a
+    // row or a few), or for the rows to come when there are more; the next
+    // ones are taken whole.
+    size_t size = whole;
+    if (cells_.empty()) {
+        const qsizetype first = std::max(rows_, kFirstRows) * columns_.size();
+        size = size_t(qBound(qsizetype(1), first, qsizetype(whole)));
+    }
+    cells_.emplace_back();
+    cells_.back().reserve(size);
+    room_ = qsizetype(std::min(cells_.back().capacity(), whole));
+}
+
 void RecordsetBuilder::handOver() {
     const std::vector<QVariant>& last = cells_.back();
     const qsizetype n = count_ - handed_;
@@ -39,10 +64,17 @@ Recordset RecordsetBuilder::finish() {
     const qsizetype n = columns_.size();
     const int rows = n == 0 ? 0 : int((count_ + n - 1) / n);
     while (count_ < qsizetype(rows) * n) *this << QVariant();
+    // Room given for more rows than came (the rows to come were guessed)
+    // is let go, unless the cells were handed over where they lie.
+    if (cells_.size() == 1 && handed_ == 0) {
+        std::vector<QVariant>& only = cells_.front();
+        if (only.capacity() > 2 * std::max(only.size(), size_t(kFirstRows * n))) only.shrink_to_fit();
+    }
     if (sink_ && count_ > handed_) handOver();
     sink_ = nullptr;
     count_ = 0;
     handed_ = 0;
+    room_ = 0;
     return Recordset(std::move(columns_), std::move(cells_), rows);
 }
 

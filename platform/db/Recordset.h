@@ -103,8 +103,11 @@ public:
 // procedures that compose their rows from a statement as it is read.
 class RecordsetBuilder {
 public:
-    explicit RecordsetBuilder(QStringList columns, CellSink* sink = nullptr)
-        : columns_(std::move(columns)), sink_(sink) {
+    // `rows`: how many rows will come, when the reader knows or guesses it
+    // (-1: no idea); the first chunk is then given room for them at once.
+    // Room left over by a guess too large is let go at finish().
+    explicit RecordsetBuilder(QStringList columns, CellSink* sink = nullptr, qsizetype rows = -1)
+        : columns_(std::move(columns)), sink_(sink), rows_(rows) {
         if (sink_) sink_->begin(columns_);
     }
     RecordsetBuilder(const RecordsetBuilder&) = delete;
@@ -114,13 +117,8 @@ public:
     }
     // The next cell of the current row; rows follow one another.
     RecordsetBuilder& operator<<(QVariant value) {
-        if (cells_.empty() || cells_.back().size() == size_t(Recordset::kChunk)) {
-            // The first chunk has room for a few rows at once (most
-            // results are a row or a few) and grows from there as the rows
-            // come; the next ones are taken whole.
-            cells_.emplace_back();
-            cells_.back().reserve(cells_.size() > 1 ? size_t(Recordset::kChunk) : firstChunk());
-        }
+        if (room_ == 0) makeRoom();
+        --room_;
         cells_.back().push_back(std::move(value));
         ++count_;
         // A sink is given the first chunk once it is full (its cells move
@@ -133,11 +131,12 @@ public:
     Recordset finish();
 
 private:
-    // Rows the first chunk has room for before it grows.
+    // Rows the first chunk has room for before it grows, when how many
+    // will come is not known.
     static constexpr qsizetype kFirstRows = 8;
-    size_t firstChunk() const {
-        return size_t(qBound(qsizetype(1), columns_.size() * kFirstRows, qsizetype(Recordset::kChunk)));
-    }
+    // Room for the next cell: the last chunk grown (never past a whole
+    // chunk), or a new chunk begun once it is full.
+    void makeRoom();
     // The cells a sink is given at a time (a chunk holds a whole number of
     // them).
     static constexpr qsizetype kSinkCells = 512;
@@ -147,9 +146,11 @@ private:
 
     QStringList columns_;
     CellSink* sink_ = nullptr;
+    qsizetype rows_ = -1;   // the rows to come, known or guessed
     qsizetype handed_ = 0;  // cells given to the sink
     Recordset::Chunks cells_;
     qsizetype count_ = 0;
+    qsizetype room_ = 0;  // cells the last chunk takes without growing
 };
 
 }  // namespace db

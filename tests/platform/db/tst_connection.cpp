@@ -175,23 +175,36 @@ private Q_SLOTS:
     // A result built cell by cell reads back every cell where it was put,
     // whatever its width: rows that fit the first chunk's room, the row
     // after it, a first chunk as wide as a whole chunk (a very wide
-    // statement) and results that run into the next chunks.
+    // statement) and results that run into the next chunks; and whatever
+    // was told of the rows to come: nothing, as many as came, a guess too
+    // large or too small.
     void aBuiltResultKeepsEveryCell_data() {
         QTest::addColumn<int>("columns");
         QTest::addColumn<int>("rows");
-        QTest::newRow("one row of one") << 1 << 1;
-        QTest::newRow("a few rows of a list") << 9 << 3;
-        QTest::newRow("the first chunk's room, full") << 9 << 8;
-        QTest::newRow("one row past it") << 9 << 9;
-        QTest::newRow("wider than a chunk's share of rows") << db::Recordset::kChunk / 4 + 3 << 11;
-        QTest::newRow("into the next chunks") << 7 << 3 * db::Recordset::kChunk / 7 + 2;
+        QTest::addColumn<int>("told");
+        constexpr int chunk = db::Recordset::kChunk;
+        QTest::newRow("one row of one") << 1 << 1 << -1;
+        QTest::newRow("a few rows of a list") << 9 << 3 << -1;
+        QTest::newRow("the first chunk's room, full") << 9 << 8 << -1;
+        QTest::newRow("one row past it") << 9 << 9 << -1;
+        QTest::newRow("wider than a chunk's share of rows") << chunk / 4 + 3 << 11 << -1;
+        QTest::newRow("into the next chunks") << 7 << 3 * chunk / 7 + 2 << -1;
+        QTest::newRow("told, one row") << 9 << 1 << 1;
+        QTest::newRow("told, a chunk exactly") << 4 << chunk / 4 << chunk / 4;
+        QTest::newRow("told, a chunk and a row") << 4 << chunk / 4 + 1 << chunk / 4 + 1;
+        QTest::newRow("told, three chunks and part") << 7 << 3 * chunk / 7 + 2 << 3 * chunk / 7 + 2;
+        QTest::newRow("guessed too large, a few came") << 9 << 3 << 5000;
+        QTest::newRow("guessed too large, none came") << 9 << 0 << 412;
+        QTest::newRow("guessed too small, into the next chunks") << 9 << chunk / 9 + 40 << 2;
+        QTest::newRow("guessed a little short of a chunk") << 4 << chunk / 4 << chunk / 4 - 1;
     }
     void aBuiltResultKeepsEveryCell() {
         QFETCH(int, columns);
         QFETCH(int, rows);
+        QFETCH(int, told);
         QStringList names;
         for (int c = 0; c < columns; ++c) names << QStringLiteral("C%1").arg(c);
-        db::RecordsetBuilder b(names);
+        db::RecordsetBuilder b(names, nullptr, told);
         for (int r = 0; r < rows; ++r)
             for (int c = 0; c < columns; ++c) b << r * 100000 + c;
         const db::Recordset rs = b.finish();
@@ -241,6 +254,117 @@ private Q_SLOTS:
         int rows = 0;
         c().forEach(sql, {QStringLiteral("2")}, [&](const db::Row&) { ++rows; });
         QCOMPARE(rows, 2);
+    }
+
+    // One kept statement read into recordsets of many sizes one after the
+    // other (each run given room after the one before), and row by row in
+    // between: every recordset holds what the rows read one by one hold,
+    // value and type, Null as Null, at and across a chunk's edge; a reader
+    // given the cells as they come is given each where the recordset keeps
+    // it.
+    void aStatementReadWholeHoldsWhatItsRowsHold() {
+        constexpr int perChunk = db::Recordset::kChunk / 4;  // rows of four columns
+        tdb->owner().execute(QStringLiteral(
+            "CREATE TABLE Inventory.tmpRead (N INTEGER, Code VARCHAR(12), Amount DOUBLE PRECISION, At "
+            "TIMESTAMP)"));
+        const auto drop =
+            qScopeGuard([this] { tdb->owner().execute(QStringLiteral("DROP TABLE Inventory.tmpRead")); });
+        {
+            db::Transaction tx(c());
+            const QDateTime from(QDate(2026, 3, 9), QTime(7, 5));
+            for (int i = 0; i < 2 * perChunk + 5; ++i)
+                c().execute(QStringLiteral("INSERT INTO Inventory.tmpRead VALUES (?, ?, ?, ?)"),
+                            {i, i % 5 ? QVariant(QStringLiteral("C%1").arg(i)) : QVariant(), i + 0.25,
+                             i % 7 ? QVariant(from.addSecs(i * 61)) : QVariant()});
+            tx.commit();
+        }
+        const QString sql =
+            QStringLiteral("SELECT N, Code, Amount, At FROM Inventory.tmpRead WHERE N < ? ORDER BY N");
+
+        // Keeps what it is given, and where.
+        struct Kept : db::CellSink {
+            QStringList columns;
+            std::vector<const QVariant*> places;
+            QVariantList values;
+            bool letGo = false;
+            void begin(const QStringList& names) override { columns = names; }
+            void cells(const QVariant* first, qsizetype count) override {
+                for (qsizetype i = 0; i < count; ++i) {
+                    places.push_back(first + i);
+                    values << first[i];
+                }
+            }
+            void dropped() override { letGo = true; }
+        };
+        for (const int rows :
+             {perChunk * 2 + 5, 3, 0, perChunk, perChunk + 1, 1, 9, perChunk - 1, perChunk * 2}) {
+            const QString what = QStringLiteral("%1 rows").arg(rows);
+            QList<QVariantList> oneByOne;
+            c().forEach(sql, {rows}, [&](const db::Row& r) {
+                oneByOne << QVariantList{r.value(0), r.value(1), r.value(2), r.value(3)};
+            });
+            QCOMPARE(oneByOne.size(), rows);
+            Kept kept;
+            const db::Recordset rs = c().query(sql, {rows}, &kept);
+            QCOMPARE(rs.recordCount(), rows);
+            QCOMPARE(kept.columns, rs.fieldNames());
+            QVERIFY2(!kept.letGo, qPrintable(what));
+            QCOMPARE(qsizetype(kept.places.size()), qsizetype(rows) * 4);
+            for (int r = 0; r < rows; ++r)
+                for (int col = 0; col < 4; ++col) {
+                    const QVariant& cell = rs.value(r, col);
+                    const QVariant& read = oneByOne.at(r).at(col);
+                    const QString where = QStringLiteral("%1: row %2, column %3").arg(what).arg(r).arg(col);
+                    QVERIFY2(cell.typeId() == read.typeId() && cell.isNull() == read.isNull() && cell == read,
+                             qPrintable(where + QStringLiteral(": ") + cell.toString() +
+                                        QStringLiteral(" against ") + read.toString()));
+                    const size_t at = size_t(r) * 4 + size_t(col);
+                    QVERIFY2(kept.places.at(at) == &cell, qPrintable(where + QStringLiteral(" moved")));
+                    QVERIFY2(kept.values.at(qsizetype(at)) == cell, qPrintable(where));
+                }
+        }
+    }
+
+    // A statement that fails on a row half way through its answer is the
+    // statement's failure, in the database's words; the same statement runs
+    // afterwards, whole and row by row.
+    void aReadThatFailsHalfWayIsTheStatementsFailure() {
+        tdb->owner().execute(QStringLiteral("CREATE TABLE Inventory.tmpRead (N INTEGER)"));
+        const auto drop =
+            qScopeGuard([this] { tdb->owner().execute(QStringLiteral("DROP TABLE Inventory.tmpRead")); });
+        {
+            db::Transaction tx(c());
+            for (int i = 0; i < 600; ++i)
+                c().execute(QStringLiteral("INSERT INTO Inventory.tmpRead VALUES (?)"), {i});
+            tx.commit();
+        }
+        // Both backends refuse the magnitude of the least 64-bit integer.
+        const QString sql = QStringLiteral(
+            "SELECT N, ABS(CASE WHEN N = ? THEN -9223372036854775807 - 1 ELSE N END) AS M FROM "
+            "Inventory.tmpRead ORDER BY N");
+        for (int round = 0; round < 2; ++round) {
+            try {
+                c().query(sql, {500});
+                QFAIL("a row that cannot be read fails the statement");
+            } catch (const AppError& e) {
+                QVERIFY2(e.description().contains(QStringLiteral("overflow")) ||
+                             e.description().contains(QStringLiteral("out of range")),
+                         qPrintable(e.description()));
+            }
+            int seen = 0;
+            try {
+                c().forEach(sql, {500}, [&](const db::Row&) { ++seen; });
+                QFAIL("a row that cannot be read fails the statement");
+            } catch (const AppError&) {
+            }
+            QVERIFY(seen <= 500);
+            const db::Recordset rs = c().query(sql, {-1});
+            QCOMPARE(rs.recordCount(), 600);
+            QCOMPARE(rs.value(599, 1).toLongLong(), 599);
+            int rows = 0;
+            c().forEach(sql, {-1}, [&](const db::Row& r) { rows += r.value(0).toInt() == rows; });
+            QCOMPARE(rows, 600);
+        }
     }
 
     // A row's cell kept as its text is the text the row reads, as a text

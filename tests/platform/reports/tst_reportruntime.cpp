@@ -2448,9 +2448,10 @@ private slots:
                         1.5, QDateTime(QDate(2026, 3, 2), QTime(8, 0)).addSecs(i));
             tx.commit();
         }
-        // The statement stops at the line that overflows (SQLite) or
-        // divides by nought (PostgreSQL), after the lines before it have
-        // come: they are read in the order they were written.
+        // The statement stops at the line that overflows (SQLite), after
+        // the lines before it have come: they are read in the order they
+        // were written.  PostgreSQL, whose answer comes whole, refuses it
+        // at the line that divides by nought before any line has come.
         const QString failing = testsupport::backend() == db::Backend::SQLite
                                     ? QStringLiteral(
                                           "abs(CASE WHEN Slip = 'C00250' THEN -9223372036854775808 "
@@ -2471,6 +2472,7 @@ private slots:
 
         // The lines are made on a thread the application keeps: it is left
         // at rest, and no other is added, however often the read fails.
+        const bool linesCameFirst = testsupport::backend() == db::Backend::SQLite;
         const auto threads = [] { return QDir(QStringLiteral("/proc/self/task")).count(); };
         qsizetype kept = -1;
         for (int round = 0; round < 3; ++round) {
@@ -2479,7 +2481,7 @@ private slots:
                 const std::pair<QString, int> read =
                     failureOf([&] { c().query(statement.sql, statement.values, &reader); });
                 QCOMPARE(read, alone);
-                QVERIFY(reader.threaded());
+                QCOMPARE(reader.threaded(), linesCameFirst);
                 QVERIFY(!reader.finish(db::Recordset()));
             }
             QCOMPARE(failureOf([&] { r->pages(); }), alone);
