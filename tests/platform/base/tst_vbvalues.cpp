@@ -27,6 +27,14 @@ QDateTime at(int y, int mo, int d, int h = 0, int mi = 0, int s = 0, int ms = 0)
     return QDateTime(QDate(y, mo, d), QTime(h, mi, s, ms));
 }
 
+// The next of a fixed sequence of bit patterns (xorshift): values of every
+// kind, the same at every run.
+void nextBits(quint64& x) {
+    x ^= x << 13;
+    x ^= x >> 7;
+    x ^= x << 17;
+}
+
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 const double kInf = std::numeric_limits<double>::infinity();
 
@@ -590,9 +598,7 @@ void TestVbValues::decimalFormIsTheCorrectlyRoundedOne() {
             values.push_back(std::ldexp(1.0, shift) + fraction);
     quint64 x = 0x9E3779B97F4A7C15ull;
     for (int i = 0; i < 100000; ++i) {
-        x ^= x << 13;
-        x ^= x >> 7;
-        x ^= x << 17;
+        nextBits(x);
         // Mantissas of every kind, magnitudes from 1E-5 to 1E17.
         const double mantissa = 1.0 + double(x >> 12) / double(1ull << 52);
         values.push_back(std::ldexp(mantissa, int(x % 74) - 17));
@@ -1088,11 +1094,9 @@ void TestVbValues::digitOnlyPatternsFormatAsWithALiteral() {
         values.push_back(i * 333.3333333);
     }
     for (double m = 1e-6; m < 1e18; m *= 9.7) values.insert(values.end(), {m, -m, m + 0.005, 999.995 * m});
-    quint64 x = 88172645463325252ull;  // a fixed sequence of bit patterns
+    quint64 x = 88172645463325252ull;
     for (int i = 0; i < 20000; ++i) {
-        x ^= x << 13;
-        x ^= x >> 7;
-        x ^= x << 17;
+        nextBits(x);
         values.push_back(double(qint64(x % 2000000000000ull) - 1000000000000ll) / 10000.0);
     }
     for (const QString& pattern : patterns) {
