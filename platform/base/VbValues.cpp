@@ -216,9 +216,7 @@ double dateSerial(const QDateTime& value) {
 
 }  // namespace detail
 
-bool IsNumberValue(const QVariant& value) {
-    return !value.isNull() && detail::isNumberType(value.typeId());
-}
+bool IsNumberValue(const QVariant& value) { return !value.isNull() && detail::isNumberType(value.typeId()); }
 
 using detail::Decimal;
 using detail::Rounding;
