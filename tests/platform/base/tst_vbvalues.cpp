@@ -539,11 +539,6 @@ void TestVbValues::roundRejectsNegativeDigits() {
     QCOMPARE(errorOf([] { vb::Round(1234.5, -1); }), vbErrInvalidProcedureCall);
 }
 
-// Every value rounds as its 15-digit decimal form does, also those that
-// already have no more places than asked for (which need not be written out
-// as decimals to be rounded): prices and amounts as a save meets them, the
-// largest that fit 15 digits, values a unit of the last place either side,
-// halves, and figures with noise from arithmetic.
 // The 15-digit decimal form every Format and Round starts from is the
 // binary value rounded to nearest (a tie to even), as the standard
 // library's conversion gives it, whatever way it is reached: ties at the
@@ -610,6 +605,11 @@ void TestVbValues::decimalFormIsTheCorrectlyRoundedOne() {
                                      .arg(QString::number(value, 'g', 17), ours(value), library(value))));
 }
 
+// Every value rounds as its 15-digit decimal form does, also those that
+// already have no more places than asked for (which need not be written out
+// as decimals to be rounded): prices and amounts as a save meets them, the
+// largest that fit 15 digits, values a unit of the last place either side,
+// halves, and figures with noise from arithmetic.
 void TestVbValues::roundGivesTheDecimalFormsAnswer() {
     using vb::detail::Rounding;
     const auto onTheDecimalForm = [](double value, int digits, Rounding mode) {
