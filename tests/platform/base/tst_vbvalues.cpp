@@ -618,10 +618,10 @@ void TestVbValues::roundGivesTheDecimalFormsAnswer() {
         const double rounded = vb::detail::toDouble(d);
         return std::isfinite(rounded) ? rounded : value;
     };
-    QList<double> values{
-        0.01,  10.37, 114.24,        -114.24,   2.5,      0.125, 1.005,  99999999999.9999,   999999999999999,
-        1e15,  1e-9,  123456789.125, 0.1 + 0.2, 10.0 / 3, -0.0,  5e-324, 4503599627370496.5, 12.3456789,
-        1e300, -7.77};
+    QList<double> values{0.01,  10.37,          114.24,           -114.24,         2.5,
+                         0.125, 1.005,          99999999999.9999, 999999999999999, 1e15,
+                         1e-9,  123456789.125,  0.1 + 0.2,        10.0 / 3,        -0.0,
+                         5e-324, 4503599627370496.5, 12.3456789,  1e300,           -7.77};
     for (int i = 0; i < 20; ++i) {
         const double v = values.at(i);
         values << std::nextafter(v, 1e308) << std::nextafter(v, -1e308);
