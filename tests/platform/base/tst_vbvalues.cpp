@@ -1361,9 +1361,8 @@ void TestVbValues::dbDateTimeRoundTrip() {
     QCOMPARE(vb::dbDateTime(QDateTime()), QString());
     // Every field at its narrowest and widest, as the general formatter
     // writes them.
-    for (const QDateTime& t :
-         {at(2026, 1, 1, 0, 0, 0), at(1999, 12, 31, 23, 59, 59), at(1, 1, 1, 0, 0, 0), at(999, 9, 9, 9, 9, 9),
-          at(9999, 12, 31, 23, 59, 59), at(10000, 1, 1, 0, 0, 0)})
+    for (const QDateTime& t : {at(2026, 1, 1, 0, 0, 0), at(1999, 12, 31, 23, 59, 59), at(1, 1, 1, 0, 0, 0),
+                               at(999, 9, 9, 9, 9, 9), at(9999, 12, 31, 23, 59, 59), at(10000, 1, 1, 0, 0, 0)})
         QCOMPARE(vb::dbDateTime(t), t.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
 }
 
