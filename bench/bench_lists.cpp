@@ -47,6 +47,10 @@ constexpr int kMemoryRows = 1000;
 // Rounds of a list and its bare statements, at least: the median of three
 // followed the load of the moment on a list of a second.
 constexpr int kLeastRounds = 7;
+// The time the rounds of one list may take, and a bound on their number
+// (a list of a few rows runs thousands in that time).
+constexpr qint64 kRoundsMs = 1500;
+constexpr int kMostRounds = 20000;
 
 enum class Kind {
     List,      // a work queue
@@ -221,11 +225,15 @@ Figures measure(db::Connection& c, const Case& k) {
     }
     // List and bare statements in turns, each round in the other order than
     // the one before, so that a busy machine weighs on both alike: as many
-    // rounds as 1.5 s hold, and a list of a second kLeastRounds all the same.
+    // rounds as kRoundsMs hold, and a list of a second kLeastRounds all the
+    // same.  A list of a few rows takes tens of microseconds, where one
+    // preemption or page fault is a round's whole difference: it gets as
+    // many rounds as its time allows (both sides alike), so that its median
+    // is the list's cost and not the luck of two dozen rounds.
     std::vector<double> lists, grids, bares, ratios;
     QElapsedTimer total;
     total.start();
-    for (int run = 0; run < 25 && (run < kLeastRounds || total.elapsed() < 1500); ++run) {
+    for (int run = 0; run < kMostRounds && (run < kLeastRounds || total.elapsed() < kRoundsMs); ++run) {
         const auto timeBare = [&] {
             QElapsedTimer t;
             t.start();

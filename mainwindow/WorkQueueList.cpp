@@ -13,7 +13,10 @@ void ClearWorkQueue(ui::FlexGrid& list) {
     list.setRows(2);
     // The layout has nine columns whatever list was bound before.
     if (list.Cols() != kListColumns) list.setCols(kListColumns);
-    list.setFormatString(kListFormat);
+    // The layout's widths are set below, every column's: the headings'
+    // own widths would be set only to be replaced, each a relayout of the
+    // header, at every empty queue shown.
+    list.setFormatString(kListFormat, false);
     SetWorkQueueWidths(list, ListColumnUnit(list.Width()));
 }
 

@@ -66,6 +66,10 @@ struct Section {
     bool expPlus = false;
     int expMinDigits = 0;
     QString literalText;  // what the section prints for Null
+    // Digit places (at least one before the point), grouping and a point
+    // only: the money and quantity columns, written the short way.
+    bool digitsOnly = false;
+    bool point = false;
 };
 
 struct NumberFormat {
@@ -272,6 +276,13 @@ Section parseSection(QStringView src) {
             break;
         }
     }
+    sec.point = std::any_of(sec.tokens.begin(), sec.tokens.end(),
+                            [](const Token& t) { return t.kind == Token::Point; });
+    sec.digitsOnly =
+        sec.intPlaceholders > 0 && !sec.scientific && sec.scale10 == 0 &&
+        std::all_of(sec.tokens.begin(), sec.tokens.end(), [](const Token& t) {
+            return t.kind == Token::IntDigit || t.kind == Token::Point || t.kind == Token::FracDigit;
+        });
     return sec;
 }
 
@@ -387,6 +398,39 @@ QString formatSection(const Section& sec, Decimal d) {
     return out;
 }
 
+// formatSection for a section of digit places alone (digitsOnly): every
+// integer digit (padded with zeros to the "0" places, grouped by threes
+// when the pattern groups), the point, and the fraction's digits down to
+// the last "0" place or the last digit that is not zero.  The text is
+// written in one go: a list formats a figure on every row.
+QString formatDigits(const Section& sec, Decimal& d) {
+    d.negative = false;
+    detail::roundFraction(d, sec.fracPlaceholders, Rounding::HalfAwayFromZero);
+    const int len = static_cast<int>(d.digits.size());
+    const int digits = d.isZero() ? 0 : std::max(d.exponent, 0);
+    const int n = std::max(digits, sec.minIntDigits);
+    const int padding = n - digits;
+    const auto digitAt = [&](long long pos) { return pos >= 0 && pos < len ? d.digits[pos] : '0'; };
+    int fracShown = sec.minFracDigits;
+    for (int k = sec.fracPlaceholders; k > fracShown; --k) {
+        if (digitAt(static_cast<long long>(d.exponent) + k - 1) != '0') {
+            fracShown = k;
+            break;
+        }
+    }
+    const int commas = sec.grouping && n > 0 ? (n - 1) / 3 : 0;
+    QString out(n + commas + (sec.point ? 1 : 0) + fracShown, Qt::Uninitialized);
+    char16_t* at = reinterpret_cast<char16_t*>(out.data());
+    for (int index = 0; index < n; ++index) {
+        *at++ = char16_t(index < padding ? '0' : digitAt(index - padding));
+        const int pos = n - 1 - index;
+        if (sec.grouping && pos > 0 && pos % 3 == 0) *at++ = u',';
+    }
+    if (sec.point) *at++ = u'.';
+    for (int k = 0; k < fracShown; ++k) *at++ = char16_t(digitAt(static_cast<long long>(d.exponent) + k));
+    return out;
+}
+
 // The named number formats, English (United States).
 enum class Named { None, GeneralNumber, YesNo, TrueFalse, OnOff };
 
@@ -437,7 +481,7 @@ QString Format(double value, const QString& pattern) {
     const auto format = cachedFormat(user.isEmpty() ? pattern : user);
     const auto& sections = format->sections;
 
-    const Decimal d = detail::toDecimal(value);
+    Decimal d = detail::toDecimal(value);
     const Section* section = &sections[0];
     bool minus = d.negative;
     if (d.isZero() && sections.size() >= 3 && !sections[2].empty) {
@@ -446,7 +490,7 @@ QString Format(double value, const QString& pattern) {
         section = &sections[1];
         minus = false;
     }
-    QString text = formatSection(*section, d);
+    QString text = section->digitsOnly ? formatDigits(*section, d) : formatSection(*section, d);
     if (minus) text.prepend(u'-');
     return text;
 }

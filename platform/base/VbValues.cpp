@@ -1,6 +1,7 @@
 #include "platform/base/VbValues.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -12,10 +13,72 @@ namespace vb {
 
 namespace detail {
 
+namespace {
+
+// The 15 significant digits of a magnitude from 0.001 to below 1E15 (every
+// amount and quantity the program formats), as to_chars gives them: the
+// binary value itself rounded to nearest, a tie to even.  The value is an
+// integer times a power of two, so its digits are that integer times a
+// power of five, shifted: exact in 128 bits, and a list that formats a
+// figure on every row does not pay for the general conversion.  False for
+// any other magnitude or number of digits.
+bool quickDecimal(double magnitude, int significant, Decimal& d) {
+    static constexpr double kTens[] = {1e-3, 1e-2, 1e-1, 1e0,  1e1,  1e2,  1e3,  1e4,  1e5, 1e6,
+                                       1e7,  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    if (significant != 15 || !(magnitude >= kTens[0] && magnitude < kTens[18])) return false;
+    // The digits before the point: 10^(k-1) <= magnitude < 10^k.  The
+    // doubles nearest 0.1, 0.01 and 0.001 lie above them, so the comparison
+    // with them is the comparison with the powers themselves.
+    int i = 1;
+    while (magnitude >= kTens[i]) ++i;
+    const int k = i - 3;
+    const int p = 15 - k;  // 0 to 17
+    int binaryExponent = 0;
+    const double m = std::frexp(magnitude, &binaryExponent);
+    const auto mantissa = static_cast<unsigned __int128>(std::ldexp(m, 53));
+    const int shift = -(p + binaryExponent - 53);
+    static constexpr auto kFives = [] {
+        std::array<unsigned long long, 18> fives{};
+        fives[0] = 1;
+        for (std::size_t n = 1; n < fives.size(); ++n) fives[n] = fives[n - 1] * 5;
+        return fives;
+    }();
+    const unsigned __int128 scaled = mantissa * kFives[std::size_t(p)];
+    unsigned long long n;
+    if (shift <= 0) {
+        n = static_cast<unsigned long long>(scaled << -shift);
+    } else {
+        const unsigned __int128 one = 1;
+        const unsigned __int128 rest = scaled & ((one << shift) - 1);
+        const unsigned __int128 half = one << (shift - 1);
+        n = static_cast<unsigned long long>(scaled >> shift);
+        if (rest > half || (rest == half && (n & 1))) ++n;
+    }
+    constexpr unsigned long long kDigits15 = 1000000000000000ull;
+    if (n >= kDigits15) {  // rounded up to the next power of ten
+        d.digits.assign(1, '1');
+        d.exponent = k + 1;
+        return true;
+    }
+    char text[15];
+    for (int at = 14; at >= 0; --at) {
+        text[at] = char('0' + n % 10);
+        n /= 10;
+    }
+    int length = 15;
+    while (length > 0 && text[length - 1] == '0') --length;
+    d.digits.assign(text, std::size_t(length));
+    d.exponent = k;
+    return true;
+}
+
+}  // namespace
+
 Decimal toDecimal(double value, int significant) {
     Decimal d;
     if (value == 0 || !std::isfinite(value)) return d;
     d.negative = value < 0;
+    if (quickDecimal(std::fabs(value), significant, d)) return d;
     char buf[64];
     const auto res = std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific,
                                    significant - 1);

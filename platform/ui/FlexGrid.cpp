@@ -168,7 +168,13 @@ public:
         }
         if (r < boundRows_ && c < boundCols_) {
             const QVariant& v = bound_.value(r, c);
-            if (!v.isNull()) return c < formats_.size() ? CellText(v, formats_.at(c)) : vb::NullText(v);
+            if (v.isNull()) return QString();
+            const bool formed = c < formats_.size() && !formats_.at(c).isEmpty();
+            if (formed) return CellText(v, formats_.at(c));
+            // A text without a form shows as it is (NullText's answer),
+            // taken without the general conversion: a list reads a column
+            // of every row (the STAT marks, the widths fitted).
+            return v.typeId() == QMetaType::QString ? v.toString() : vb::NullText(v);
         }
         return QString();
     }

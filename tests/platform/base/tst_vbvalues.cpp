@@ -1,5 +1,7 @@
 #include <QTest>
+#include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -23,6 +25,14 @@ int errorOf(const std::function<void()>& f) {
 
 QDateTime at(int y, int mo, int d, int h = 0, int mi = 0, int s = 0, int ms = 0) {
     return QDateTime(QDate(y, mo, d), QTime(h, mi, s, ms));
+}
+
+// The next of a fixed sequence of bit patterns (xorshift): values of every
+// kind, the same at every run.
+void nextBits(quint64& x) {
+    x ^= x << 13;
+    x ^= x >> 7;
+    x ^= x << 17;
 }
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -64,6 +74,7 @@ private slots:
     void round();
     void roundRejectsNegativeDigits();
     void roundGivesTheDecimalFormsAnswer();
+    void decimalFormIsTheCorrectlyRoundedOne();
     void roundFormat_data();
     void roundFormat();
     void ccur_data();
@@ -77,6 +88,9 @@ private slots:
     void formatVariant_data();
     void formatVariant();
     void formatPatternCacheKeepsPatternsApart();
+    void moneyFormat_data();
+    void moneyFormat();
+    void digitOnlyPatternsFormatAsWithALiteral();
 
     void nullText_data();
     void nullText();
@@ -525,6 +539,72 @@ void TestVbValues::roundRejectsNegativeDigits() {
     QCOMPARE(errorOf([] { vb::Round(1234.5, -1); }), vbErrInvalidProcedureCall);
 }
 
+// The 15-digit decimal form every Format and Round starts from is the
+// binary value rounded to nearest (a tie to even), as the standard
+// library's conversion gives it, whatever way it is reached: ties at the
+// sixteenth digit, the edges of each power of ten, carries into the next
+// one, and a spread of values of every size.
+void TestVbValues::decimalFormIsTheCorrectlyRoundedOne() {
+    const auto library = [](double value) {
+        char buf[64];
+        const auto res =
+            std::to_chars(buf, buf + sizeof buf, std::fabs(value), std::chars_format::scientific, 14);
+        std::string digits;
+        const char* e = std::find(buf, res.ptr, 'e');
+        for (const char* c = buf; c < e; ++c)
+            if (*c != '.') digits.push_back(*c);
+        while (!digits.empty() && digits.back() == '0') digits.pop_back();
+        return QStringLiteral("%1%2e%3")
+            .arg(value < 0 ? QStringLiteral("-") : QString(), QString::fromStdString(digits))
+            .arg(std::atoi(e + 1) + 1);
+    };
+    const auto ours = [](double value) {
+        const vb::detail::Decimal d = vb::detail::toDecimal(value);
+        return QStringLiteral("%1%2e%3")
+            .arg(d.negative ? QStringLiteral("-") : QString(), QString::fromStdString(d.digits))
+            .arg(d.exponent);
+    };
+    std::vector<double> values{123456789012345.5,
+                               123456789012344.5,
+                               999999999999999.5,
+                               999999999999999.4,
+                               1234567890123455.0,
+                               0.001,
+                               0.01,
+                               0.1,
+                               1,
+                               10,
+                               1e14,
+                               1e15,
+                               1e16,
+                               0.5,
+                               2.5,
+                               0.1 + 0.2,
+                               1.005,
+                               2.675,
+                               1e-4,
+                               5e-324,
+                               1.7976931348623157e308};
+    for (double edge = 1e-4; edge < 1e17; edge *= 10)
+        values.insert(values.end(), {std::nextafter(edge, 0.0), std::nextafter(edge, 1e300),
+                                     edge * (1 - 1e-16), edge - edge * 5e-16});
+    for (int shift = -12; shift <= 52; ++shift)
+        for (double fraction : {0.5, 0.25, 0.125, 0.375, 0.0625})
+            values.push_back(std::ldexp(1.0, shift) + fraction);
+    quint64 x = 0x9E3779B97F4A7C15ull;
+    for (int i = 0; i < 100000; ++i) {
+        nextBits(x);
+        // Mantissas of every kind, magnitudes from 1E-5 to 1E17.
+        const double mantissa = 1.0 + double(x >> 12) / double(1ull << 52);
+        values.push_back(std::ldexp(mantissa, int(x % 74) - 17));
+    }
+    for (double v : values)
+        for (double value : {v, -v})
+            if (ours(value) != library(value))
+                QFAIL(qPrintable(QStringLiteral("%1: %2 against %3")
+                                     .arg(QString::number(value, 'g', 17), ours(value), library(value))));
+}
+
 // Every value rounds as its 15-digit decimal form does, also those that
 // already have no more places than asked for (which need not be written out
 // as decimals to be rounded): prices and amounts as a save meets them, the
@@ -941,6 +1021,94 @@ void TestVbValues::formatPatternCacheKeepsPatternsApart() {
         }
     }
     QCOMPARE(vb::Format(2.5, QStringLiteral("0")), QStringLiteral("3"));
+}
+
+// The money columns of the lists and slips ("#,##0.00"): the texts the
+// program has always shown, edge by edge.
+void TestVbValues::moneyFormat_data() {
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("zero") << QVariant(0.0) << "0.00";
+    QTest::newRow("negative zero") << QVariant(-0.0) << "0.00";
+    QTest::newRow("half a cent up") << QVariant(0.005) << "0.01";
+    QTest::newRow("just under half a cent") << QVariant(0.004999) << "0.00";
+    QTest::newRow("negative half a cent") << QVariant(-0.005) << "-0.01";
+    QTest::newRow("negative rounding to zero") << QVariant(-0.001) << "-0.00";
+    // Below the half in binary, at the half in 15 digits: rounded up.
+    QTest::newRow("1.005") << QVariant(1.005) << "1.01";
+    QTest::newRow("1.015") << QVariant(1.015) << "1.02";
+    QTest::newRow("1.025") << QVariant(1.025) << "1.03";
+    QTest::newRow("2.675") << QVariant(2.675) << "2.68";
+    QTest::newRow("-2.675") << QVariant(-2.675) << "-2.68";
+    QTest::newRow("0.015") << QVariant(0.015) << "0.02";
+    QTest::newRow("10.125") << QVariant(10.125) << "10.13";
+    QTest::newRow("three times 1.45") << QVariant(1.45 * 3) << "4.35";
+    QTest::newRow("sum noise") << QVariant(0.1 + 0.2) << "0.30";
+    QTest::newRow("one thousand and a half cent") << QVariant(1234.565) << "1,234.57";
+    QTest::newRow("negative thousands") << QVariant(-1234.565) << "-1,234.57";
+    QTest::newRow("below a thousand") << QVariant(999.994) << "999.99";
+    QTest::newRow("carry into a group") << QVariant(999.995) << "1,000.00";
+    QTest::newRow("negative carry into a group") << QVariant(-999.995) << "-1,000.00";
+    QTest::newRow("carry into millions") << QVariant(999999.995) << "1,000,000.00";
+    QTest::newRow("a hundred") << QVariant(100.0) << "100.00";
+    QTest::newRow("a thousand") << QVariant(1000.0) << "1,000.00";
+    QTest::newRow("millions") << QVariant(1234567.891) << "1,234,567.89";
+    QTest::newRow("billions") << QVariant(12345678901.234) << "12,345,678,901.23";
+    QTest::newRow("carry into a hundred billion") << QVariant(99999999999.995) << "100,000,000,000.00";
+    // 15 significant digits: the cents are gone.
+    QTest::newRow("beyond 15 digits") << QVariant(123456789012345.67) << "123,456,789,012,346.00";
+    QTest::newRow("negative quadrillion") << QVariant(-1e15) << "-1,000,000,000,000,000.00";
+    QTest::newRow("1E20") << QVariant(1e20) << "100,000,000,000,000,000,000.00";
+    QTest::newRow("1E-20") << QVariant(1e-20) << "0.00";
+    QTest::newRow("null") << QVariant() << "";
+    QTest::newRow("SQL NULL") << QVariant(QMetaType::fromType<double>()) << "";
+    QTest::newRow("numeric text") << QVariant(QStringLiteral("1234.565")) << "1,234.57";
+}
+
+void TestVbValues::moneyFormat() {
+    QFETCH(QVariant, value);
+    const QString pattern = QStringLiteral("#,##0.00");
+    QTEST(vb::Format(value, pattern), "expected");
+    if (value.typeId() == QMetaType::Double && !value.isNull())
+        QTEST(vb::Format(value.toDouble(), pattern), "expected");
+}
+
+// A pattern of digit places, grouping and a point alone is written the
+// short way; an empty literal at its end changes nothing of the text but
+// has it laid out token by token.  Both must give the same text for every
+// value: whole numbers, cents and their half-cent edges, both signs, large
+// and tiny magnitudes.
+void TestVbValues::digitOnlyPatternsFormatAsWithALiteral() {
+    const QStringList patterns{
+        QStringLiteral("#,##0.00"),       QStringLiteral("0.00"),   QStringLiteral("#######0.00"),
+        QStringLiteral("##000.00"),       QStringLiteral("000000"), QStringLiteral("#,##0"),
+        QStringLiteral("0,000"),          QStringLiteral("#,###"),  QStringLiteral("#.##"),
+        QStringLiteral("0.##"),           QStringLiteral("0."),     QStringLiteral("0.0#"),
+        QStringLiteral("###,###,##0.00"), QStringLiteral("0"),      QStringLiteral("#"),
+        QStringLiteral("0.0000")};
+    std::vector<double> values{0.0, -0.0, 1e-20, 1e20, 1e300, -1e15, 123456789012345.67, 0.1 + 0.2};
+    for (int i = -3000; i <= 3000; ++i) {
+        values.push_back(i * 0.005);
+        values.push_back(i * 0.01 + 0.0049999);
+        values.push_back(i * 1000.005);
+        values.push_back(i * 333.3333333);
+    }
+    for (double m = 1e-6; m < 1e18; m *= 9.7) values.insert(values.end(), {m, -m, m + 0.005, 999.995 * m});
+    quint64 x = 88172645463325252ull;
+    for (int i = 0; i < 20000; ++i) {
+        nextBits(x);
+        values.push_back(double(qint64(x % 2000000000000ull) - 1000000000000ll) / 10000.0);
+    }
+    for (const QString& pattern : patterns) {
+        const QString walked = pattern + QStringLiteral("\"\"");
+        for (double v : values) {
+            const QString text = vb::Format(v, pattern);
+            if (text != vb::Format(v, walked))
+                QFAIL(
+                    qPrintable(QStringLiteral("%1 in %2: %3 against %4")
+                                   .arg(QString::number(v, 'g', 17), pattern, text, vb::Format(v, walked))));
+        }
+    }
 }
 
 // ---- NullText ----------------------------------------------------------------

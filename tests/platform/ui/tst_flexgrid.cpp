@@ -423,6 +423,10 @@ private Q_SLOTS:
             << QVariant(QStringLiteral("03/09/2026")) << day << "03/09/2026" << false;
         // Without a form the column keeps its format string's alignment.
         QTest::newRow("no form") << QVariant(262.5) << QString() << "262.5" << false;
+        QTest::newRow("text without a form")
+            << QVariant(QStringLiteral(" 12.5 ")) << QString() << " 12.5 " << false;
+        QTest::newRow("stored date without a form")
+            << QVariant(QStringLiteral("2026-03-09 10:15:00")) << QString() << "2026-03-09 10:15:00" << false;
     }
     void boundColumnForms() {
         QFETCH(QVariant, value);
