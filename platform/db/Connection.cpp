@@ -306,8 +306,9 @@ Connection::Statement::Statement(const QSqlDatabase& db) : query(db) {
     // Qt's PostgreSQL driver takes a forward-only statement's answer a row
     // at a time, each row a result of libpq's of its own, and the windows'
     // thread waits for each; otherwise it takes the whole answer as one
-    // result, with the statement.  SQLite's driver keeps a copy of every
-    // row read of a statement that is not forward-only.
+    // result, with the statement (see run: forEach takes its rows as they
+    // come).  SQLite's driver keeps a copy of every row read of a statement
+    // that is not forward-only.
     query.setForwardOnly(db.driverName() == QLatin1String("QSQLITE"));
     query.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
 }
@@ -906,6 +907,7 @@ Connection::Statement& Connection::run(const QString& sql, const Params& params,
         if (changesSchema(sql)) ++schemaChanges_;
         local.emplace(database());
         QSqlQuery& q = local->query;
+        if (!dialect_.isSQLite()) q.setForwardOnly(rowsAsTheyCome_);
         bool ok = false;
         const auto attempt = [&] {
             ok = q.exec(sql);
@@ -924,6 +926,9 @@ Connection::Statement& Connection::run(const QString& sql, const Params& params,
     }
     Statement& s = prepared(sql);
     QSqlQuery& q = s.query;
+    // Between two runs the statement is inactive: how its answer is taken
+    // may change from one to the next.
+    if (!dialect_.isSQLite()) q.setForwardOnly(rowsAsTheyCome_);
     for (int i = 0; i < params.size(); ++i) bind(q, i, params.at(i));
     bool ok = false;
     const auto attempt = [&] {
@@ -961,6 +966,13 @@ void Connection::waitForServer(const std::function<void()>& call) {
         return;
     }
     ServerWait::runHere(socket, commandTimeout_, call);
+}
+
+bool Connection::fetch(QSqlQuery& q) {
+    if (!awaitsServer()) return q.next();
+    bool more = false;
+    serverCall([&] { more = q.next(); });
+    return more;
 }
 
 bool Connection::awaitsServer() const {
@@ -1012,13 +1024,17 @@ QList<int> Connection::dateColumns(const QSqlRecord& rec) {
 
 void Connection::forEach(const QString& sql, const Params& params, const std::function<void(const Row&)>& f) {
     std::optional<Statement> local;
+    // A procedure's rows are gone through as the server sends them: a long
+    // list is composed while the server still reads its tables (PostgreSQL;
+    // SQLite reads where it is).
+    rowsAsTheyCome_ = true;
+    const auto taken = qScopeGuard([this] { rowsAsTheyCome_ = false; });
     Statement& s = run(sql, params, local);
+    rowsAsTheyCome_ = false;
     QSqlQuery& q = s.query;
     const Row row(q, described(s).dateColumns);
-    // PostgreSQL's whole answer came with the statement, and SQLite reads
-    // where it is: the rows are gone through with nothing to wait for.
     try {
-        while (q.next()) f(row);
+        while (fetch(q)) f(row);
     } catch (...) {
         finish(q);
         throw;

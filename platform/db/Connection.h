@@ -216,10 +216,8 @@ public:
     // the last of them before the answer is returned; when the statement
     // fails, it is told that the cells it was given are let go.
     Recordset query(const QString& sql, const Params& params = {}, CellSink* sink = nullptr);
-    // Runs a statement and hands each row to `f` in turn, keeping none:
-    // for procedures that compose their answer from the rows.  (PostgreSQL
-    // sends the whole answer first, which the connection holds until the
-    // last row is handed.)
+    // Runs a statement and hands each row to `f` as it is fetched, keeping
+    // none: for procedures that compose their answer from the rows.
     void forEach(const QString& sql, const Params& params, const std::function<void(const Row&)>& f);
     // Runs a statement that returns no rows; the number of rows it changed.
     int execute(const QString& sql, const Params& params = {});
@@ -554,8 +552,9 @@ private:
     // The words for another program holding the data folder's files
     // (`save`: a save's, else a statement's or a timer's check's).
     QString folderHeldMessage(bool save) const;
-    // The end of the answer of `q`: through serverCall when the server has
-    // not sent it yet.
+    // The next row of `q`, and the end of its answer: through serverCall
+    // when the server has not sent it yet.
+    bool fetch(QSqlQuery& q);
     void finish(QSqlQuery& q);
     // PostgreSQL: whether the session waits for more of an answer.
     bool awaitsServer() const;
@@ -623,6 +622,9 @@ private:
     // Live ReadAsOne guards, and whether a statement under them looked at
     // the data folder.
     int readAsOne_ = 0;
+    // The statement being run hands its rows as they come (forEach), not
+    // its whole answer at once (query).
+    bool rowsAsTheyCome_ = false;
     bool placeLooked_ = false;
     int quiet_ = 0;
     bool trace_ = false;

@@ -367,6 +367,38 @@ private Q_SLOTS:
         }
     }
 
+    // A procedure composing its answer from the rows has the first while
+    // the server is still at the statement; a result is read whole.
+    void aProcedureHasItsRowsAsTheServerSendsThem() {
+        if (c().dialect().isSQLite()) QSKIP("SQLite reads where it is");
+        const qlonglong pid = c().scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
+        auto other = db::Connection::open(tdb->settings());
+        const auto stateOf = [&] {
+            return other->scalar(QStringLiteral("SELECT state FROM pg_stat_activity WHERE pid = ?"), {pid})
+                .toString();
+        };
+        // More rows than the connection's buffers hold: the server cannot
+        // have sent them all when the first is handed; the last keeps it at
+        // work a while more.
+        const QString sql = QStringLiteral(
+            "SELECT n, repeat('x', 100) AS filler, CASE WHEN n = ? THEN pg_sleep(0.3) END AS pause "
+            "FROM generate_series(1, 100000) AS g(n)");
+        for (int round = 0; round < 2; ++round) {
+            QStringList states;
+            int rows = 0;
+            c().forEach(sql, {100000}, [&](const db::Row& r) {
+                if (r.value(0).toInt() == 1) states << stateOf();
+                ++rows;
+            });
+            QCOMPARE(rows, 100000);
+            QCOMPARE(states, QStringList{QStringLiteral("active")});
+            // The same statement read whole comes once the server is done.
+            const db::Recordset rs = c().query(sql, {100000});
+            QCOMPARE(rs.recordCount(), 100000);
+            QCOMPARE(stateOf(), QStringLiteral("idle"));
+        }
+    }
+
     // A row's cell kept as its text is the text the row reads, as a text
     // value that is never Null, whatever the column's type.
     void aCellKeptAsTextIsTheTextRead_data() {
