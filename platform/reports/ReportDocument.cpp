@@ -205,9 +205,9 @@ int lineCount(const MadeLines& made) {
 // heights and their print.  A column's amounts and quantities repeat from
 // line to line: each figure (given as a number or as the text of one) is
 // formatted and measured once; a value that repeats the line above it (a
-// name, a date, a figure) is taken from there, its measure already counted.  The values read
-// must stay where they are while lines are made.  Used by one thread at a
-// time.
+// name, a date, a figure) is taken from there, its measure already
+// counted.  The values read must stay where they are while lines are made.
+// Used by one thread at a time.
 class LineMaker {
 public:
     // `fields`: the places of the columns', the groups' and the summed
