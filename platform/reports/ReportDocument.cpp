@@ -1871,6 +1871,7 @@ public:
         layout_->prepare();
     }
     bool numbersPages() const { return definition_.numbersPages(); }
+    const ReportDefinition& definition() const { return definition_; }
 
     Document run(const Layout::Pass& pass) { return layout_->run(pass); }
 
@@ -1992,12 +1993,32 @@ public:
     Paging paging;
 };
 
+// Whether `in`'s lines alone are taller than a sheet's room between its
+// margins, so that the report surely runs onto more sheets than one: each
+// line takes one line of its report's text at least.
+bool linesOverflowSheet(const LayoutInput& in) {
+    const ReportDefinition& def = *in.definition;
+    if (def.columns.isEmpty() || in.data->recordCount() == 0) return false;
+    const QSizeF portrait = def.pageSize.size(QPageSize::Point);
+    const double height = def.orientation == QPageLayout::Landscape ? portrait.width() : portrait.height();
+    const double room = height - def.marginTop - def.marginBottom;
+    const double line = TextMeasure().lineHeight(styledFont(def, def.fontSize, false, false)) + 1.0;
+    return in.data->recordCount() * line > room;
+}
+
 }  // namespace
 
 PagedDocument::PagedDocument(const LayoutInput& input) {
-    auto own = std::make_unique<PagesLaidOut>(input);
-    Paging& paging = own->paging;
-    d_ = std::move(own);
+    // A report that surely runs onto more sheets than one is laid out with
+    // its sheets numbered from the start, rather than once without them to
+    // find that it does.
+    std::optional<ReportDefinition> numbered;
+    if (!input.definition->numbersPages() && linesOverflowSheet(input))
+        numbered = withSheetNumbers(*input.definition);
+    LayoutInput own = input;
+    if (numbered) own.definition = &*numbered;
+    d_ = std::make_unique<PagesLaidOut>(own);
+    Paging& paging = static_cast<PagesLaidOut&>(*d_).paging;
     Private& d = *d_;
     // The first page alone; a second page begun shows there are more.
     Document first = d.pass(0, true, -1);
@@ -2023,9 +2044,7 @@ PagedDocument::PagedDocument(const LayoutInput& input) {
     // own (the pages' is used here meanwhile).  The job holds what it
     // reads; the document takes it back, or waits for it, when it goes.
     auto in = std::make_shared<CountInput>();
-    in->definition = paging.numbersPages() && !input.definition->numbersPages()
-                         ? withSheetNumbers(*input.definition)
-                         : *input.definition;
+    in->definition = paging.definition();
     in->data = *input.data;
     if (input.heading) in->heading = *input.heading;
     in->input = input;

@@ -183,8 +183,9 @@ public:
     // back the one it gave, which is not called once this returns.
     bool whenCounted(const void* owner, std::function<void()> told);
     // How many passes over the lines were made for the pages: one for the
-    // first page (two for a document whose sheets it numbers), one for
-    // each page made after it.  The count's pass is its own.
+    // first page (two for a document whose sheets it numbers, unless its
+    // lines alone are taller than a sheet), one for each page made after
+    // it.  The count's pass is its own.
     int pagesMade() const;
 
     // For the tests: runs on the count's thread before it counts, given

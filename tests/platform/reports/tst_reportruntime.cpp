@@ -1157,14 +1157,7 @@ private slots:
     // sheet's number, each line once, and its total once, after its last
     // line, whether its header is the page header or its own group's.  On
     // one sheet it prints no number.
-    void slipOverSheets_data() {
-        QTest::addColumn<QString>("header");
-        QTest::newRow("page header")
-            << "<pageHeader><text bold=\"yes\">{#TITLE} No. {?REFNUM}</text></pageHeader>";
-        QTest::newRow("the slip's own group")
-            << "<group field=\"Slip\"><header><text bold=\"yes\">{#TITLE} No. {Slip}</text></header>"
-               "<footer><totals label=\"Slip total\"/></footer></group>";
-    }
+    void slipOverSheets_data() { slipHeaders(); }
     void slipOverSheets() {
         QFETCH(QString, header);
         c().execute(QStringLiteral("DELETE FROM Inventory.tstReportLines"));
@@ -1686,7 +1679,7 @@ private slots:
         QCOMPARE(tree->topLevelItemCount(), 0);
         QVERIFY(!enabled("cmdFirstPage") && !enabled("cmdPreviousPage"));
         QVERIFY(enabled("cmdNextPage") && enabled("cmdLastPage") && enabled("cmdPrintReport"));
-        QCOMPARE(viewer.pages()->pagesMade(), shape == Shape::SlipOnSheets ? 2 : 1);
+        QCOMPARE(viewer.pages()->pagesMade(), 1);
         if (!printsCount) {
             // Drawn while the count is held back.
             viewer.grab();
@@ -1703,7 +1696,7 @@ private slots:
         viewer.grab();
         QCOMPARE(viewer.currentPageText(), firstPage);
         QVERIFY(!viewer.currentPageText().contains(QChar(0x1d)));
-        QCOMPARE(viewer.pages()->pagesMade(), shape == Shape::SlipOnSheets ? 2 : 1);
+        QCOMPARE(viewer.pages()->pagesMade(), 1);
         viewer.ShowLastPage();
         QCOMPARE(label->text(), QStringLiteral("%1 of %1").arg(n));
         QCOMPARE(viewer.currentPageText(), whole.pages[n - 1].text());
@@ -1842,6 +1835,17 @@ private slots:
     }
 
 private:
+    // The two places a slip's header stands: the page header, or the
+    // header of the slip's own group.
+    static void slipHeaders() {
+        QTest::addColumn<QString>("header");
+        QTest::newRow("page header")
+            << "<pageHeader><text bold=\"yes\">{#TITLE} No. {?REFNUM}</text></pageHeader>";
+        QTest::newRow("the slip's own group")
+            << "<group field=\"Slip\"><header><text bold=\"yes\">{#TITLE} No. {Slip}</text></header>"
+               "<footer><totals label=\"Slip total\"/></footer></group>";
+    }
+
     // Fills the tables for `shape` and opens its report, filled.
     std::unique_ptr<reports::Report> openShape(Shape shape) {
         c().execute(QStringLiteral("DELETE FROM Inventory.tstReportLines"));
@@ -1932,9 +1936,8 @@ private slots:
         QFETCH(int, leastPages);
         auto r = openShape(shape);
         const std::shared_ptr<reports::PagedDocument> pages = r->pages();
-        // (A slip goes through its lines again to number its sheets.)
         int made = pages->pagesMade();
-        QCOMPARE(made, shape == Shape::SlipOnSheets ? 2 : 1);
+        QCOMPARE(made, 1);
         const reports::Document& whole = r->document();
         QVERIFY2(whole.pageCount() >= leastPages, qPrintable(QString::number(whole.pageCount())));
         QCOMPARE(pages->pageCount(), whole.pageCount());
@@ -1959,6 +1962,48 @@ private slots:
         for (int p = 0; p < n; ++p) pages->page(p);
         QCOMPARE(pages->pagesMade(), made);
         QVERIFY(pages->page(n).texts.isEmpty());
+    }
+
+    // A slip shown runs onto its sheets as it prints, however many lines
+    // it has: one sheet without a number, the lines that just fill one
+    // sheet, those that spill onto a second only once the sheets carry
+    // their numbers, and many.  A slip whose lines alone are taller than a
+    // sheet goes through them once for its first page.
+    void aSlipShownRunsOntoItsSheetsAsPrinted_data() { slipHeaders(); }
+    void aSlipShownRunsOntoItsSheetsAsPrinted() {
+        QFETCH(QString, header);
+        c().execute(QStringLiteral("DELETE FROM Inventory.tstReportLines"));
+        const QString path = writeTextFile(reports_.path(), QStringLiteral("SheetsShown.rpt"),
+                                           QString::fromUtf8(kSheetsSlip).arg(header));
+        const auto openSlip = [&] {
+            auto r = open(path);
+            r->parameter(QStringLiteral("REFNUM")).SetCurrentValue(QStringLiteral("C0100"));
+            return r;
+        };
+        const QDateTime d(QDate(2026, 3, 2), QTime(9, 30));
+        QList<int> sheets;
+        for (int lines = 1; lines <= 36; ++lines) {
+            addLine(QStringLiteral("0000123"), QStringLiteral("C0100"),
+                    QStringLiteral("I%1").arg(lines, 3, 10, QLatin1Char('0')),
+                    QStringLiteral("Item %1").arg(lines), 1, 2.5, d);
+            const reports::Document whole = openSlip()->document();
+            const int n = whole.pageCount();
+            sheets << n;
+            auto shown = openSlip();
+            const std::shared_ptr<reports::PagedDocument> pages = shown->pages();
+            if (lines == 36) QCOMPARE(pages->pagesMade(), 1);
+            QCOMPARE(pages->pageCount(), n);
+            QCOMPARE(whole.pages[0].text().contains(QStringLiteral("Page 1 of %1").arg(n)), n > 1);
+            for (int p = 0; p < n; ++p) {
+                const QString difference = pageDifference(whole.pages[p], pages->page(p));
+                QVERIFY2(difference.isEmpty(),
+                         qPrintable(
+                             QStringLiteral("%1 lines, sheet %2: %3").arg(lines).arg(p + 1).arg(difference)));
+            }
+        }
+        // The lines went from one sheet to several.
+        QCOMPARE(sheets.first(), 1);
+        QVERIFY(sheets.last() >= 2);
     }
 
     // The viewer lays out the page it shows: its first page and the number
