@@ -3,6 +3,7 @@
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
+#include <mutex>
 
 namespace reports {
 
@@ -26,6 +27,62 @@ double fixedBound(double dots) {
 TextMeasure::TextMeasure() : ref_(1, 1, QImage::Format_ARGB32) {
     ref_.setDotsPerMeterX(28346);
     ref_.setDotsPerMeterY(28346);
+}
+
+TextMeasure::~TextMeasure() {
+    keep(faces_);
+}
+
+struct TextMeasure::Known {
+    QFont font;
+    double lineHeight = 0;
+    double overhang = 0;
+    bool additive = false;
+    std::array<double, kTable> advances;
+};
+
+namespace {
+
+// The fonts measured so far are shared by the measures of every thread.  A
+// report uses a few fonts; a program that sets many keeps the latest.
+std::mutex knownMutex;
+constexpr size_t kKnownFonts = 64;
+
+}  // namespace
+
+std::deque<TextMeasure::Known>& TextMeasure::knownFaces() {
+    static std::deque<Known> known;
+    return known;
+}
+
+bool TextMeasure::recall(Face& face) {
+    const std::lock_guard lock(knownMutex);
+    for (const Known& k : knownFaces())
+        if (k.font == face.font) {
+            face.lineHeight = k.lineHeight;
+            face.overhang = k.overhang;
+            face.additive = k.additive;
+            face.advances = k.advances;
+            return true;
+        }
+    return false;
+}
+
+void TextMeasure::keep(const std::deque<Face>& faces) {
+    if (faces.empty()) return;
+    const std::lock_guard lock(knownMutex);
+    std::deque<Known>& known = knownFaces();
+    for (const Face& f : faces) {
+        auto k = std::find_if(known.begin(), known.end(), [&](const Known& k) { return k.font == f.font; });
+        if (k == known.end()) {
+            if (known.size() >= kKnownFonts) known.pop_front();
+            known.push_back(Known{f.font, f.lineHeight, f.overhang, f.additive, f.advances});
+            continue;
+        }
+        // The advances this one told that the kept ones lack.
+        for (int c = 0; c < kTable; ++c)
+            if (k->advances[c] == -1) k->advances[c] = f.advances[c];
+    }
 }
 
 double TextMeasure::lineHeight(const QFont& f) const {
@@ -142,6 +199,7 @@ const TextMeasure::Face& TextMeasure::face(const QFont& f) const {
     for (const Face& k : faces_)
         if (k.font == f) return k;
     Face& k = faces_.emplace_back(f, &ref_);
+    if (recall(k)) return k;
     k.lineHeight = k.metrics.height() / 10.0;
     k.overhang = std::max(0.0, -k.metrics.minRightBearing());
     k.advances.fill(-1);

@@ -21,6 +21,10 @@ namespace reports {
 class TextMeasure {
 public:
     TextMeasure();
+    // Leaves what it measured of each font for the measures made after it.
+    ~TextMeasure();
+    TextMeasure(const TextMeasure&) = delete;
+    TextMeasure& operator=(const TextMeasure&) = delete;
 
     // The height of one line of text.
     double lineHeight(const QFont& f) const;
@@ -74,6 +78,14 @@ private:
     static double advance(const Face& face, char16_t c);
 
     const Face& face(const QFont& f) const;
+    // What was measured of a font before, by a measure now gone: its
+    // figures and the advances told so far.  Each report's layout (and
+    // the lines read for it) makes a measure of its own, and a font's
+    // figures take longer to tell than a short report takes to lay out.
+    struct Known;
+    static std::deque<Known>& knownFaces();
+    static bool recall(Face& face);
+    static void keep(const std::deque<Face>& faces);
     // The width of `text` in dots from the table, or -1 when it cannot be
     // told from there.
     double quickWidth(const Face& face, QStringView text) const;

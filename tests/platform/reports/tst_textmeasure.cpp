@@ -8,6 +8,9 @@
 #include <QImage>
 #include <QTest>
 #include <algorithm>
+#include <atomic>
+#include <thread>
+#include <vector>
 
 #include "platform/reports/TextMeasure.h"
 
@@ -138,6 +141,44 @@ private slots:
         QCOMPARE(line.width, qt.horizontalAdvance(flat) / 10);
         QCOMPARE(line.widestWord, widest);
         QVERIFY(!line.tabled);
+    }
+
+    // Each layout has a measure of its own, on the viewer's thread and on
+    // the count's: what one measure learnt of a font serves the next, and
+    // never for another font (one a little bolder, larger, slanted or set
+    // with its pairs closer), whichever thread measured it first.
+    void measuresLearnFromTheOnesBefore() {
+        const QList<QFont> fonts = {reportFont(9, false, false), reportFont(9, true, false),
+                                    reportFont(9, false, true), reportFont(9.5, false, false),
+                                    reportFont(9, false, false, true)};
+        const QString text = QStringLiteral("AVATAR Toy Wa P.Yo 1,234.50 Dela Cruz, Jeff");
+        QList<double> widths, words;
+        for (const QFont& font : fonts) {
+            const QFontMetricsF qt = qtMetrics(font);
+            widths << qt.horizontalAdvance(text) / 10;
+            double widest = 0;
+            for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+                widest = std::max(widest, qt.horizontalAdvance(word) / 10);
+            words << widest;
+        }
+        std::atomic<int> wrong = 0;
+        const auto measureAll = [&](int first) {
+            for (int round = 0; round < 20; ++round) {
+                const reports::TextMeasure measure;
+                for (int i = 0; i < fonts.size(); ++i) {
+                    const int f = int((first + round + i) % fonts.size());
+                    const reports::TextMeasure::Line line = measure.line(fonts[f], text, true);
+                    if (line.width != widths[f] || line.widestWord != words[f] ||
+                        measure.width(fonts[f], text) != widths[f])
+                        ++wrong;
+                }
+            }
+        };
+        std::vector<std::thread> threads;
+        for (int t = 0; t < 4; ++t) threads.emplace_back(measureAll, t);
+        measureAll(0);
+        for (std::thread& t : threads) t.join();
+        QCOMPARE(wrong.load(), 0);
     }
 };
 
