@@ -2,6 +2,7 @@
 
 #include "platform/base/AppError.h"
 
+#include <malloc.h>
 #include <algorithm>
 
 namespace db {
@@ -9,6 +10,25 @@ namespace db {
 namespace {
 // Low-level failures carry no source: the procedure that meets them names itself.
 const QString kSource;
+
+// A long result is read again and again (a work queue refreshed, a list
+// sorted anew), each time while the last one is still shown: by default
+// the C library hands the memory of the one let go back to the system, and
+// the next takes it again page by page, faulting each one in.  Once the
+// program reads a result of more than a chunk, that memory is kept for the
+// next result instead (up to kKeptBytes free at the top of the heap), and
+// the blocks of a chunk or more stay in the heap rather than each being
+// mapped and unmapped on its own.
+constexpr int kKeptBytes = 256 << 20;
+constexpr int kMappedFrom = 32 << 20;
+void keepMemoryForLongResults() {
+    static const bool kept = [] {
+        mallopt(M_MMAP_THRESHOLD, kMappedFrom);
+        mallopt(M_TRIM_THRESHOLD, kKeptBytes);
+        return true;
+    }();
+    Q_UNUSED(kept);
+}
 }  // namespace
 
 QString cellText(const QVariant& v) {
@@ -44,6 +64,7 @@ void RecordsetBuilder::makeRoom() {
     // row or a few), or for the rows to come when there are more; the next
     // ones are taken whole.
     size_t size = whole;
+    if (!cells_.empty()) keepMemoryForLongResults();
     if (cells_.empty()) {
         const qsizetype first = std::max(rows_, kFirstRows) * columns_.size();
         size = size_t(qBound(qsizetype(1), first, qsizetype(whole)));

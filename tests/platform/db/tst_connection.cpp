@@ -1,6 +1,7 @@
 // The data layer on the backend this run tests: statements with bound values,
 // the client-side recordset, dates, transactions and the procedure registry.
 
+#include <malloc.h>
 #include <QDir>
 #include <QProcess>
 #include <QScopeGuard>
@@ -170,6 +171,30 @@ private Q_SLOTS:
         QCOMPARE(one.recordCount(), 1);
         QVERIFY(one.value(0, 1).isNull());
         QCOMPARE(db::RecordsetBuilder({QStringLiteral("A")}).finish().recordCount(), 0);
+    }
+
+    // The memory of a long result let go stays with the program for the
+    // next one (a work queue read again while the last reading is shown),
+    // not given back to the system to be faulted in again page by page.
+    void aLongResultsMemoryIsKeptForTheNext() {
+        const auto heldBytes = [] {
+            const struct mallinfo2 m = mallinfo2();
+            return m.arena + m.hblkhd;
+        };
+        size_t held = 0;
+        {
+            db::RecordsetBuilder b({QStringLiteral("A"), QStringLiteral("B")});
+            for (int i = 0; i < 16 * db::Recordset::kChunk; ++i)
+                b << QStringLiteral("patient %1").arg(i) << QStringLiteral("room %1").arg(i);
+            db::Recordset rs = b.finish();
+            QCOMPARE(rs.value(16 * db::Recordset::kChunk - 1, 1).toString(),
+                     QStringLiteral("room %1").arg(16 * db::Recordset::kChunk - 1));
+            held = heldBytes();
+        }
+        // 32 chunks of cells and their texts: some megabytes, of which no
+        // more than a few pages may go.
+        QVERIFY2(heldBytes() + 64 * 1024 >= held,
+                 qPrintable(QStringLiteral("held %1 bytes, kept %2").arg(held).arg(heldBytes())));
     }
 
     // A result built cell by cell reads back every cell where it was put,
