@@ -10,6 +10,8 @@
 #include <QWidget>
 #include <memory>
 
+#include "platform/base/LocalZone.h"
+
 namespace bench {
 
 // The program calls its database from the thread of its windows, where
@@ -21,6 +23,7 @@ namespace bench {
 class WindowApplication {
 public:
     WindowApplication(int& argc, char** argv) {
+        vb::readLocalZoneOnce();  // as the program's main() does
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
         app_ = std::make_unique<QApplication>(argc, argv);
         window_ = std::make_unique<QWidget>();

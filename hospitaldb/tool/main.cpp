@@ -22,6 +22,7 @@
 #include "hospitaldb/Upgrade.h"
 #include "hospitaldb/demo/Demo.h"
 #include "platform/base/AppError.h"
+#include "platform/base/LocalZone.h"
 #include "platform/db/SchemaVersion.h"
 
 namespace {
@@ -518,6 +519,7 @@ int unlock(Args& args, const QString& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    vb::readLocalZoneOnce();
     qtMessages = qInstallMessageHandler(withoutQtWarnings);
     QCoreApplication app(argc, argv);
     Args args{app.arguments().mid(1)};

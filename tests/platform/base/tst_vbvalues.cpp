@@ -1,4 +1,6 @@
+#include <QScopeGuard>
 #include <QTest>
+#include <QTimeZone>
 #include <algorithm>
 #include <atomic>
 #include <charconv>
@@ -8,6 +10,7 @@
 #include <thread>
 
 #include "platform/base/AppError.h"
+#include "platform/base/LocalZone.h"
 #include "platform/base/VbDecimal_p.h"
 #include "platform/base/VbValues.h"
 
@@ -104,6 +107,8 @@ private slots:
     void isEmptyDate_data();
     void isEmptyDate();
     void dbDateTimeRoundTrip();
+    void theLocalZoneIsReadOnceAsTheSameZone_data();
+    void theLocalZoneIsReadOnceAsTheSameZone();
     void fromDb_data();
     void fromDb();
     void storedTextReadsAsTheGeneralReading_data();
@@ -1629,6 +1634,51 @@ void TestVbValues::patternsFormatAlikeOnSeveralThreads() {
         });
     for (std::thread& thread : threads) thread.join();
     QCOMPARE(wrong.load(), 0);
+}
+
+void TestVbValues::theLocalZoneIsReadOnceAsTheSameZone_data() {
+    QTest::addColumn<bool>("set");
+    QTest::addColumn<QByteArray>("tz");
+    QTest::addColumn<QByteArray>("after");
+    QTest::newRow("not set: the system's zone file") << false << QByteArray() << QByteArray(":/etc/localtime");
+    QTest::newRow("set: kept") << true << QByteArray("America/New_York") << QByteArray("America/New_York");
+    QTest::newRow("set empty (UTC): kept") << true << QByteArray("") << QByteArray("");
+}
+
+// The local times read and written before and after are the same, in the
+// zone the program had before, across a year's changes of the clock.
+void TestVbValues::theLocalZoneIsReadOnceAsTheSameZone() {
+    QFETCH(bool, set);
+    QFETCH(QByteArray, tz);
+    QFETCH(QByteArray, after);
+    const bool wasSet = qEnvironmentVariableIsSet("TZ");
+    const QByteArray was = qgetenv("TZ");
+    const auto restore = qScopeGuard([&] {
+        if (wasSet)
+            qputenv("TZ", was);
+        else
+            qunsetenv("TZ");
+    });
+    if (set)
+        qputenv("TZ", tz);
+    else
+        qunsetenv("TZ");
+    const auto times = [] {
+        QList<qint64> t;
+        for (int day = 0; day < 365; day += 7)
+            for (const QTime& time : {QTime(0, 30), QTime(2, 30), QTime(23, 59, 59)}) {
+                const QDateTime local(QDate(2026, 1, 1).addDays(day), time);
+                t << local.toMSecsSinceEpoch() << vb::fromDb(vb::dbDateTime(local)).toMSecsSinceEpoch();
+            }
+        return std::make_pair(QTimeZone::systemTimeZoneId(), t);
+    };
+    const auto before = times();
+    vb::readLocalZoneOnce();
+    QVERIFY(qEnvironmentVariableIsSet("TZ"));
+    QCOMPARE(qgetenv("TZ"), after);
+    const auto now = times();
+    QCOMPARE(now.first, before.first);
+    QCOMPARE(now.second, before.second);
 }
 
 QTEST_APPLESS_MAIN(TestVbValues)
