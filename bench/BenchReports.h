@@ -7,7 +7,9 @@
 // - Shown: the report opened, filled and handed to a viewer, which reads
 //   the rows and lays out the page it shows, against the bare query
 //   followed by the layout of one page (the report over the lines of its
-//   first page alone), the two in turns, pair by pair (aim 1.2).
+//   first page alone), the two in turns, pair by pair (aim 1.2).  The
+//   pages counted in the background after the first is shown are let
+//   finish, untimed, before the next run.
 // - Printed: the report opened, filled and printed to the PDF spool,
 //   against the bare query followed by a plain drawing of the same pages:
 //   a QPdfWriter and a QPainter putting each text, line and picture where
@@ -15,6 +17,7 @@
 // Beside them the printing's own costs, from rows already read: the whole
 // layout, and the PDF written by the program against the plain drawing.
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QPainter>
@@ -146,6 +149,13 @@ inline ReportFigures timeReport(db::Connection& c,
         viewer.setReportSource(shownReports.back().get());
         viewer.ViewReport();
     };
+    // Once its first page is shown, a report's pages are counted in the
+    // background while its user looks at that page; the count is let
+    // finish, and the viewer take it, before the next run.
+    const auto shownSettled = [&] {
+        shownReports.back()->pages()->waitForCount();
+        QCoreApplication::processEvents();
+    };
     const auto newShowings = [&](int n) {
         viewers.clear();
         shownReports.clear();
@@ -163,12 +173,13 @@ inline ReportFigures timeReport(db::Connection& c,
     newShowings(warm);
     for (int i = 0; i < warm; ++i) {
         shown();
+        shownSettled();
         shownBare();
         printed();
         printedBare();
     }
     newShowings(pairs);
-    f.shown = interleaved(pairs, shown, shownBare);
+    f.shown = interleaved(pairs, shown, shownBare, shownSettled);
     newShowings(0);
     f.printed = interleaved(pairs, printed, printedBare);
 

@@ -71,15 +71,22 @@ struct Pairs {
 
 // Several sides run in turns, `rounds` times: each round begins with
 // another side, and each n rounds (n sides) go the other way round than the
-// n before, so that a busy machine weighs on every side alike.
+// n before, so that a busy machine weighs on every side alike.  `settle`,
+// when given, runs untimed after each run with the side's index: what a
+// side leaves working in the background once its time is taken (a report's
+// pages counted after its first is shown) is let finish there, as it would
+// while its user looks, rather than weigh on the runs after it.
 class Turns {
 public:
-    Turns(int rounds, const std::vector<std::function<void()>>& sides) : times_(sides.size()) {
+    Turns(int rounds, const std::vector<std::function<void()>>& sides,
+          const std::function<void(int side)>& settle = {})
+        : times_(sides.size()) {
         const int n = int(sides.size());
         for (int round = 0; round < rounds; ++round)
             for (int k = 0; k < n; ++k) {
                 const int side = round / n % 2 ? (round + n - k) % n : (round + k) % n;
                 times_[std::size_t(side)].push_back(timed(sides[std::size_t(side)]));
+                if (settle) settle(side);
             }
     }
     // The side's median, in milliseconds.
@@ -101,9 +108,14 @@ private:
 // Runs two sides in turns, each pair in the other order than the one
 // before (the plain side first), so that a busy machine weighs on both
 // alike; the pairs' ratios are compared, not the sides' separate bests.
+// `settleOurs`, when given, runs untimed after each run of ours (Turns).
 template <class Ours, class Plain>
-Pairs interleaved(int pairs, Ours&& ours, Plain&& plain) {
-    const Turns turns(pairs, {std::function<void()>(plain), std::function<void()>(ours)});
+Pairs interleaved(int pairs, Ours&& ours, Plain&& plain, const std::function<void()>& settleOurs = {}) {
+    const Turns turns(pairs, {std::function<void()>(plain), std::function<void()>(ours)},
+                      settleOurs ? std::function<void(int)>([&](int side) {
+                          if (side == 1) settleOurs();
+                      })
+                                 : std::function<void(int)>());
     return turns.pair(1, 0);
 }
 
