@@ -64,10 +64,11 @@ void RecordsetBuilder::makeRoom() {
     // row or a few), or for the rows to come when there are more; the next
     // ones are taken whole.
     size_t size = whole;
-    if (!cells_.empty()) keepMemoryForLongResults();
     if (cells_.empty()) {
         const qsizetype first = std::max(rows_, kFirstRows) * columns_.size();
         size = size_t(qBound(qsizetype(1), first, qsizetype(whole)));
+    } else {
+        keepMemoryForLongResults();
     }
     cells_.emplace_back();
     cells_.back().reserve(size);
