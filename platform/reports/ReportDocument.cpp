@@ -22,6 +22,7 @@
 #include <limits>
 #include <mutex>
 #include <optional>
+#include <vector>
 
 #include "platform/base/AppError.h"
 #include "platform/base/VbValues.h"
@@ -187,14 +188,40 @@ struct MadeLines {
     // by group and by summed field.
     QList<int> columnFields, groupFields, sumFields;
     int rows = 0;
-    QStringList texts;     // by line and column: the value as it prints
-    QList<Column> values;  // by column: its values' measures
+    // How each line's value in each column prints: a text the column made
+    // once (its place in `texts`), the value's own text, or the value made
+    // again when it is printed (a date, which is rarely seen twice: a
+    // long report keeps no text of its own for each).  Kept in chunks of
+    // kChunk, so that a long report's lines never move as they grow.
+    static constexpr qint32 kAsIs = -1;
+    static constexpr qint32 kRemade = -2;
+    static constexpr int kChunkBits = 12;
+    static constexpr qsizetype kChunk = qsizetype(1) << kChunkBits;
+    std::vector<std::vector<qint32>> prints;  // by line and column
+    QList<QStringList> texts;                 // by column: the texts it made
+    QList<Column> values;                     // by column: its values' measures
     // The groups and their sums.
     QList<int> breaks;                // by line: the outermost group it starts
     QList<QList<Scope>> groupScopes;  // by group: each of its runs of lines
     QList<QList<int>> groupIndex;     // by group and line: the run it is in
     Scope grand;
 };
+
+namespace {
+
+qint32 printOf(const MadeLines& made, qsizetype cell) {
+    return made.prints[size_t(cell >> MadeLines::kChunkBits)][size_t(cell & (MadeLines::kChunk - 1))];
+}
+
+void addPrint(MadeLines& made, qint32 print) {
+    if (made.prints.empty() || qsizetype(made.prints.back().size()) == MadeLines::kChunk) {
+        made.prints.emplace_back();
+        made.prints.back().reserve(size_t(MadeLines::kChunk));
+    }
+    made.prints.back().push_back(print);
+}
+
+}  // namespace
 
 int lineCount(const MadeLines& made) {
     return made.rows;
@@ -222,6 +249,7 @@ public:
         made_.groupFields = fields.groupFields;
         made_.sumFields = fields.sumFields;
         made_.values = QList<MadeLines::Column>(def.columns.size());
+        made_.texts = QList<QStringList>(def.columns.size());
         made_.groupScopes.resize(made_.groupFields.size());
         made_.groupIndex.resize(made_.groupFields.size());
         made_.grand.sums = QList<double>(made_.sumFields.size(), 0.0);
@@ -229,7 +257,6 @@ public:
     }
 
     void reserve(int rows) {
-        made_.texts.reserve(qsizetype(rows) * columns_.size());
         made_.breaks.reserve(rows);
         for (QList<int>& index : made_.groupIndex) index.reserve(rows);
     }
@@ -238,8 +265,8 @@ public:
     template <class At>
     void add(At&& at) {
         for (int i = 0; i < columns_.size(); ++i)
-            columns_[i].read(at(made_.columnFields[i]), made_.texts.emplace_back(), made_.values[i], measure_,
-                             plain_);
+            addPrint(made_, columns_[i].read(at(made_.columnFields[i]), made_.texts[i], made_.values[i],
+                                             measure_, plain_));
         addScopes(at);
         ++made_.rows;
     }
@@ -285,8 +312,9 @@ private:
         for (int level = 0; level < levels; ++level) ++made_.groupScopes[level].last().count;
     }
 
+    // A value made: how it prints (see MadeLines::prints) and its measure.
     struct Made {
-        QString text;
+        qint32 print = MadeLines::kRemade;
         TextMeasure::Line line;
     };
     struct ColumnState {
@@ -297,21 +325,19 @@ private:
         Made date;                   // the last date made
         Made nought;                 // the last nought made
         // The value of the line above, when the same value on this line
-        // prints the same, and what it printed (none: the text as it is).
-        // The made text stays where it is until the next line's value.
+        // prints the same, and how it printed.
         const QVariant* above = nullptr;
         int aboveType = 0;
-        const Made* aboveMade = nullptr;
+        qint32 abovePrint = MadeLines::kAsIs;
 
-        void read(const QVariant& v, QString& text, MadeLines::Column& widest, const TextMeasure& measure,
-                  const QFont& plain) {
+        // How `v` prints (see MadeLines::prints), a text made once added to
+        // `texts`; its measure taken into `widest`.
+        qint32 read(const QVariant& v, QStringList& texts, MadeLines::Column& widest,
+                    const TextMeasure& measure, const QFont& plain) {
             const int type = v.typeId();
             // A value as the line above has it was measured there: it
             // widens nothing.
-            if (above && type == aboveType && sameAsAbove(v, type) && !v.isNull()) {
-                text = aboveMade ? aboveMade->text : *static_cast<const QString*>(v.constData());
-                return;
-            }
+            if (above && type == aboveType && sameAsAbove(v, type) && !v.isNull()) return abovePrint;
             above = nullptr;
             const Made* made = nullptr;
             if (type == QMetaType::QString && !v.isNull()) {
@@ -320,63 +346,66 @@ private:
                 double d = 0;
                 if (format.isEmpty() && !isDate) {
                     // A text that is no date prints as it is.
-                    text = raw;
                     take(measure.line(plain, raw, words), widest);
-                    setAbove(v, type, nullptr);
-                    return;
+                    setAbove(v, type, MadeLines::kAsIs);
+                    return MadeLines::kAsIs;
                 }
                 if (isDate) {
                     made = &makeDate(v, measure, plain);
                 } else if (plainDecimal(raw, &d)) {
                     // A figure the database gives as text prints as the
                     // figure.
-                    made = &figure(d, v, measure, plain);
+                    made = &figure(d, v, texts, measure, plain);
                 } else if (const auto it = known.constFind(raw); it != known.constEnd()) {
                     made = &*it;
                 } else {
-                    Made& fresh = *known.insert(raw, Made{displayText(v, format), {}});
-                    fresh.line = measure.line(plain, fresh.text, words);
-                    made = &fresh;
+                    made = &*known.insert(raw, madeOnce(v, texts, measure, plain));
                 }
-                setAbove(v, type, made);
+                setAbove(v, type, made->print);
             } else if (type == QMetaType::QDateTime && !v.isNull()) {
                 made = &makeDate(v, measure, plain);
-                setAbove(v, type, made);
+                setAbove(v, type, made->print);
             } else if (type != QMetaType::QString && type != QMetaType::Short && vb::IsNumberValue(v)) {
                 const double d = v.toDouble();
-                made = &figure(d, v, measure, plain);
+                made = &figure(d, v, texts, measure, plain);
                 // Nought (or no value) is made again on each line.
-                if (d != 0) setAbove(v, type, made);
+                if (d != 0) setAbove(v, type, made->print);
             } else {
-                text = displayText(v, format);
-                take(measure.line(plain, text, words), widest);
-                return;
+                take(measure.line(plain, displayText(v, format), words), widest);
+                return MadeLines::kRemade;
             }
-            text = made->text;
             take(made->line, widest);
+            return made->print;
         }
 
-        void setAbove(const QVariant& v, int type, const Made* made) {
+        void setAbove(const QVariant& v, int type, qint32 print) {
             above = &v;
             aboveType = type;
-            aboveMade = made;
+            abovePrint = print;
         }
 
+        // A value whose text is made again whenever it prints.
         const Made& makeDate(const QVariant& v, const TextMeasure& measure, const QFont& plain) {
-            date.text = displayText(v, format);
-            date.line = measure.line(plain, date.text, words);
+            date.line = measure.line(plain, displayText(v, format), words);
             return date;
+        }
+
+        // A value whose text is made now, once, and kept in `texts`.
+        Made madeOnce(const QVariant& v, QStringList& texts, const TextMeasure& measure, const QFont& plain) {
+            texts << displayText(v, format);
+            return Made{qint32(texts.size() - 1), measure.line(plain, texts.last(), words)};
         }
 
         // Figure `d` (value `v`) as the column prints it: each is made once
         // (but for nought, which may be -0 and print so).
-        const Made& figure(double d, const QVariant& v, const TextMeasure& measure, const QFont& plain) {
-            if (d != 0)
-                if (const auto it = figures.constFind(d); it != figures.constEnd()) return *it;
-            Made& made = d != 0 ? *figures.insert(d, Made()) : nought;
-            made.text = displayText(v, format);
-            made.line = measure.line(plain, made.text, words);
-            return made;
+        const Made& figure(double d, const QVariant& v, QStringList& texts, const TextMeasure& measure,
+                           const QFont& plain) {
+            if (d == 0) {
+                nought.line = measure.line(plain, displayText(v, format), words);
+                return nought;
+            }
+            if (const auto it = figures.constFind(d); it != figures.constEnd()) return *it;
+            return *figures.insert(d, madeOnce(v, texts, measure, plain));
         }
 
         // Whether `v`, of the type of the value above, holds the same value
@@ -721,8 +750,7 @@ private:
         for (const Column& c : def_.columns) fields.columnFields << fieldIndex_.value(c.field.toLower());
         fields.groupFields = groupField_;
         fields.sumFields = sumIndex_;
-        const MadeLines* made = in_.lines.get();
-        std::optional<MadeLines> here;
+        std::shared_ptr<const MadeLines> made = in_.lines;
         if (!made || made->rows != rows || made->values.size() != def_.columns.size() ||
             made->columnFields != fields.columnFields || made->groupFields != fields.groupFields ||
             made->sumFields != fields.sumFields) {
@@ -730,11 +758,10 @@ private:
             maker.reserve(rows);
             for (int r = 0; r < rows; ++r)
                 maker.add([&](int f) -> const QVariant& { return rs_.value(r, f); });
-            here = maker.take();
-            made = &*here;
+            made = std::make_shared<const MadeLines>(maker.take());
         }
+        lines_ = made;
         columnField_ = made->columnFields;
-        cellTexts_ = made->texts;
         columnValues_ = made->values;
         breaks_ = made->breaks;
         groupScope_ = made->groupScopes;
@@ -742,8 +769,14 @@ private:
         grand_ = made->grand;
     }
 
-    const QString& cellText(int r, int column) const {
-        return cellTexts_[qsizetype(r) * def_.columns.size() + column];
+    // Line `r`'s value in `column` as it prints.
+    QString cellText(int r, int column) const {
+        const qint32 print = printOf(*lines_, qsizetype(r) * def_.columns.size() + column);
+        if (print >= 0) return lines_->texts[column][print];
+        const QVariant& v = rs_.value(r, columnField_[column]);
+        if (print == MadeLines::kAsIs && v.typeId() == QMetaType::QString)
+            return *static_cast<const QString*>(v.constData());
+        return displayText(v, def_.columns[column].format);
     }
 
     const QVariant& fieldValue(const QString& name, int row) const {
@@ -1608,7 +1641,7 @@ private:
     mutable std::deque<StyledFont> fonts_;   // the fonts made so far, by style
     QList<bool> oneLine_;                    // by column: none of its values wraps
     QList<int> columnField_;                 // by column: its field's place in the lines
-    QStringList cellTexts_;                  // by line and column: the value as it prints
+    std::shared_ptr<const MadeLines> lines_;  // the lines' prints, made for this layout or as read
     QList<MadeLines::Column> columnValues_;  // by column: its values' measures
     bool headingRepeated_ = false;           // the page began with a group's heading repeated
 };
