@@ -111,8 +111,8 @@ LayoutInput Report::layoutInput() {
     if (!rows_) {
         Rows rows;
         LineReader lines(definition_);
-        rows.data = readData(false, &lines);
-        rows.lines = lines.finish(rows.data);
+        rows.data = std::make_shared<db::Recordset>(readData(false, &lines));
+        rows.lines = lines.finish(*rows.data);
         if (!definition_.data.heading.isEmpty()) rows.heading = readData(true);
         rows.printDate = connection_.serverNow();
         rows_ = std::move(rows);
@@ -123,7 +123,7 @@ LayoutInput Report::layoutInput() {
     in.title = ReportTitle;
     in.comments = ReportComments;
     in.printDate = rows_->printDate;
-    in.data = &rows_->data;
+    in.data = rows_->data.get();
     in.heading = definition_.data.heading.isEmpty() ? nullptr : &rows_->heading;
     in.lines = rows_->lines;
     return in;
@@ -141,7 +141,8 @@ const Document& Report::document() {
 std::shared_ptr<PagedDocument> Report::pages() {
     if (pages_ && pagedTitle_ == ReportTitle && pagedComments_ == ReportComments) return pages_;
     pages_.reset();
-    pages_ = std::make_shared<PagedDocument>(layoutInput());
+    const LayoutInput in = layoutInput();
+    pages_ = std::make_shared<PagedDocument>(in, rows_->data);
     pagedTitle_ = ReportTitle;
     pagedComments_ = ReportComments;
     return pages_;

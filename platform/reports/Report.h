@@ -180,7 +180,10 @@ private:
     ReportExportOptions exportOptions_;
     // The rows the report was read into, with the time it was read.
     struct Rows {
-        db::Recordset data, heading;
+        // The lines, where the pages shown may put an equal copy of their
+        // own (see PagedDocument).
+        std::shared_ptr<db::Recordset> data;
+        db::Recordset heading;
         std::shared_ptr<const MadeLines> lines;  // the cells of `data`'s lines
         QDateTime printDate;
     };

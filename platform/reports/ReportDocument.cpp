@@ -1694,6 +1694,9 @@ namespace {
 // own: the thread saves nothing when it starts near the end of the read
 // (reports of a few hundred lines were shown more slowly so).
 constexpr int kThreadFromLines = 1000;
+// The lines from which the count copies the rows it laid out (see
+// PagedDocument): a result of a few pages takes little memory.
+constexpr int kOwnRowsFrom = kThreadFromLines;
 // How long the helper waits before it looks for more cells, once it has
 // made those that had come: the reader hands over a few hundred lines in
 // that time, which leaves the helper little to make when the read ends.
@@ -1866,6 +1869,9 @@ struct PageCount {
     std::exception_ptr failure;
     QList<std::pair<const void*, std::function<void()>>> told;  // see PagedDocument::whenCounted
     std::atomic<bool> giveUp = false;
+    // The lines' rows copied into memory of the count's own (see
+    // PagedDocument), when the count made a copy.
+    db::Recordset rows;
 };
 
 // What the count lays out: its own copy, made on the viewer's thread (the
@@ -1907,6 +1913,8 @@ public:
     const ReportDefinition& definition() const { return definition_; }
 
     Document run(const Layout::Pass& pass) { return layout_->run(pass); }
+    // The same rows as those laid out (an equal copy), used from now on.
+    void useRows(const db::Recordset& rows) { data_ = rows; }
 
 private:
     ReportDefinition definition_;
@@ -1917,8 +1925,27 @@ private:
 
 std::function<void(const std::atomic<bool>&)> countHook;
 
-// The number of pages of `in`'s report, in `count`.
-void countPages(const CountInput& in, PageCount& count) {
+// `rows` with texts of their own: the copy holds none of the memory the
+// rows were read into.
+db::Recordset ownCopy(const db::Recordset& rows) {
+    const int fields = rows.fieldCount();
+    db::RecordsetBuilder out(rows.fieldNames(), nullptr, rows.recordCount());
+    for (int r = 0; r < rows.recordCount(); ++r)
+        for (int f = 0; f < fields; ++f) {
+            const QVariant& v = rows.value(r, f);
+            const QString* text =
+                v.typeId() == QMetaType::QString ? static_cast<const QString*>(v.constData()) : nullptr;
+            if (text && !text->isEmpty())
+                out << QVariant(QString(text->constData(), text->size()));
+            else
+                out << v;
+        }
+    return out.finish();
+}
+
+// The number of pages of `in`'s report, in `count`; then the rows `in`
+// holds are let go.
+void countPages(CountInput& in, PageCount& count) {
     {
         std::lock_guard lock(count.mutex);
         count.started = true;
@@ -1926,6 +1953,7 @@ void countPages(const CountInput& in, PageCount& count) {
     int pages = 0;
     QList<GroupTreeEntry> tree;
     std::exception_ptr failure;
+    db::Recordset rows;
     if (!count.giveUp) {
         try {
             if (countHook) countHook(count.giveUp);
@@ -1941,10 +1969,21 @@ void countPages(const CountInput& in, PageCount& count) {
             failure = std::current_exception();
         }
     }
+    // Without a copy (one that cannot be made), the rows read are kept.
+    if (!failure && !count.giveUp && in.data.recordCount() >= kOwnRowsFrom) {
+        try {
+            rows = ownCopy(in.data);
+        } catch (...) {
+            rows = db::Recordset();
+        }
+    }
+    in.data = db::Recordset();
+    in.heading = db::Recordset();
     std::lock_guard lock(count.mutex);
     count.pages = pages;
     count.groupTree = std::move(tree);
     count.failure = failure;
+    count.rows = std::move(rows);
     count.done = true;
     count.came.notify_all();
     // Told under the lock, so that whoever takes the call back can rely on
@@ -1984,6 +2023,10 @@ struct PagedDocument::Private {
     std::shared_ptr<PageCount> count;  // none when the first pass counted them
     QRunnable* counting = nullptr;     // the count's job, until the thread takes it up
     bool countTaken = false;           // its figures are in `pages` and `groupTree`
+    // Where the caller keeps the rows laid out, when it said so.
+    std::shared_ptr<db::Recordset> callersRows;
+    // The pages' layout takes the rows the count copied.
+    virtual void useRows(const db::Recordset& rows) = 0;
 
     Document pass(int index, bool stop, int pageCount) {
         ++passes;
@@ -1997,6 +2040,14 @@ struct PagedDocument::Private {
         count->came.wait(lock, [&] { return count->done; });
         if (count->failure) std::rethrow_exception(count->failure);
         groupTree = count->groupTree;
+        if (count->rows.isOpen()) {
+            // The pages, and the caller, keep the count's copy of the rows
+            // from now on: the memory the rows were read into is let go,
+            // for the next rows read to take.
+            useRows(count->rows);
+            if (callersRows) *callersRows = count->rows;
+            count->rows = db::Recordset();
+        }
         const Page first = pages.value(0);
         pages = QList<Page>(count->pages);
         made = QList<bool>(count->pages, false);
@@ -2023,6 +2074,7 @@ public:
         p.pageCount = pageCount;
         return paging.run(p);
     }
+    void useRows(const db::Recordset& rows) override { paging.useRows(rows); }
     Paging paging;
 };
 
@@ -2041,7 +2093,7 @@ bool linesOverflowSheet(const LayoutInput& in) {
 
 }  // namespace
 
-PagedDocument::PagedDocument(const LayoutInput& input) {
+PagedDocument::PagedDocument(const LayoutInput& input, std::shared_ptr<db::Recordset> rows) {
     // A report that surely runs onto more sheets than one is laid out with
     // its sheets numbered from the start, rather than once without them to
     // find that it does.
@@ -2053,6 +2105,7 @@ PagedDocument::PagedDocument(const LayoutInput& input) {
     d_ = std::make_unique<PagesLaidOut>(own);
     Paging& paging = static_cast<PagesLaidOut&>(*d_).paging;
     Private& d = *d_;
+    d.callersRows = std::move(rows);
     // The first page alone; a second page begun shows there are more.
     Document first = d.pass(0, true, -1);
     if (first.pageCount() > 1 && !paging.numbersPages()) {

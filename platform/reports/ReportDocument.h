@@ -156,9 +156,16 @@ Document layOut(const LayoutInput& input);
 // than one page (a report of one page is counted with its first).  The
 // input is copied: the pages do not depend on the caller's definition or
 // rows.  Throws AppError as layOut does.
+//
+// A long report's rows are copied by the count, once it is done, into
+// memory of its own, and the pages lay out the copy from then on (the
+// count is taken on the pages' thread): the memory the rows were read
+// into is let go, so the next report read takes it again rather than
+// fresh pages.  A caller that keeps the rows for its own layouts names
+// where (`rows`, which input.data points to): it is given the copy too.
 class PagedDocument {
 public:
-    explicit PagedDocument(const LayoutInput& input);
+    explicit PagedDocument(const LayoutInput& input, std::shared_ptr<db::Recordset> rows = {});
     PagedDocument(const PagedDocument&) = delete;
     PagedDocument& operator=(const PagedDocument&) = delete;
     // Gives up a count still running, and returns once its thread has let

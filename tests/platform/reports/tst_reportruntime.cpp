@@ -364,6 +364,30 @@ private:
         return reports::Application(c()).OpenReport(path);
     }
 
+    // Lines by charge slip with the slips' totals and the report's, read
+    // from the fields Slip, Code, Name, Amount and TransDate.
+    reports::ReportDefinition linesBySlip() {
+        const QString path =
+            writeTextFile(reports_.path(), QStringLiteral("LinesBySlip.rpt"), QStringLiteral(R"(
+<report title="Lines by slip">
+  <page size="A4" margin="12"/>
+  <font size="8"/>
+  <data><query>SELECT Slip, Code, Name, Amount, TransDate FROM Inventory.tstReportLines</query></data>
+  <columns>
+    <column field="TransDate" heading="Date" width="30" format="mm/dd/yyyy hh:nn AMPM"/>
+    <column field="Code" heading="Code" width="20"/>
+    <column field="Name" heading="Description" wrap="yes"/>
+    <column field="Amount" heading="Amount" width="26" align="right" format="#,##0.00" sum="yes"/>
+  </columns>
+  <group field="Slip">
+    <header><text bold="yes">Slip {Slip}</text></header>
+    <footer><totals label="Slip total"/></footer>
+  </group>
+  <reportFooter><totals label="Grand total"/></reportFooter>
+</report>)"));
+        return reports::ReportDefinition::load(path);
+    }
+
     void clearSpool() {
         QDir spool(db_.spoolFolder());
         for (const QString& f : spooledPdfs(db_.spoolFolder())) spool.remove(f);
@@ -2300,24 +2324,7 @@ private slots:
     // and the reader makes them itself.  The lines are the lines of the
     // rows laid out whole, and no thread is left at work.
     void linesOfRowsComingSlowlyAreMadeWhole() {
-        const QString path = writeTextFile(reports_.path(), QStringLiteral("Slow.rpt"), QStringLiteral(R"(
-<report title="Slow">
-  <page size="A4" margin="12"/>
-  <font size="8"/>
-  <data><query>SELECT Slip, Code, Name, Amount, TransDate FROM Inventory.tstReportLines</query></data>
-  <columns>
-    <column field="TransDate" heading="Date" width="30" format="mm/dd/yyyy hh:nn AMPM"/>
-    <column field="Code" heading="Code" width="20"/>
-    <column field="Name" heading="Description" wrap="yes"/>
-    <column field="Amount" heading="Amount" width="26" align="right" format="#,##0.00" sum="yes"/>
-  </columns>
-  <group field="Slip">
-    <header><text bold="yes">Slip {Slip}</text></header>
-    <footer><totals label="Slip total"/></footer>
-  </group>
-  <reportFooter><totals label="Grand total"/></reportFooter>
-</report>)"));
-        const reports::ReportDefinition def = reports::ReportDefinition::load(path);
+        const reports::ReportDefinition def = linesBySlip();
         const QStringList fields{QStringLiteral("Slip"), QStringLiteral("Code"), QStringLiteral("Name"),
                                  QStringLiteral("Amount"), QStringLiteral("TransDate")};
         constexpr int kLines = 3000, kLast = 45;  // the lines that come after the wait
@@ -2371,6 +2378,77 @@ private slots:
         in.lines = made;
         sameDocument(reports::layOut(in), whole);
         QVERIFY(QThreadPool::globalInstance()->waitForDone(5000));
+    }
+
+    // Once the pages of a long report are counted, the pages (and the
+    // caller that keeps the rows) hold a copy of the rows with texts of
+    // its own, equal to the rows read value for value, and every page laid
+    // out from it is the report's; the rows of a short report are kept as
+    // they were read.
+    void countedPagesKeepRowsOfTheirOwn_data() {
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<bool>("copied");
+        QTest::newRow("a few pages") << 300 << false;
+        QTest::newRow("thousands of lines") << 3000 << true;
+    }
+    void countedPagesKeepRowsOfTheirOwn() {
+        QFETCH(int, lines);
+        QFETCH(bool, copied);
+        const reports::ReportDefinition def = linesBySlip();
+        const QStringList fields{QStringLiteral("Slip"), QStringLiteral("Code"), QStringLiteral("Name"),
+                                 QStringLiteral("Amount"), QStringLiteral("TransDate")};
+        const QDateTime start(QDate(2026, 3, 1), QTime(11, 58));
+        const QString wide = QStringLiteral("Sodium chloride 0.9% solution for infusion, ").repeated(4);
+        QList<QVariantList> rows;
+        for (int i = 0; i < lines; ++i) {
+            // Now and then no date, an empty name, no amount, a name that wraps.
+            const QVariant date =
+                i % 97 == 5
+                    ? QVariant(QMetaType(QMetaType::QString))
+                    : QVariant(start.addSecs(60 * (i / 2)).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+            const QVariant name = i % 50 == 9     ? QVariant(QString(QLatin1String("")))
+                                  : i % 400 == 13 ? QVariant(wide)
+                                                  : QVariant(QStringLiteral("Item %1").arg(i % 37));
+            rows << QVariantList{QStringLiteral("C%1").arg(i / 20, 5, 10, QLatin1Char('0')),
+                                 QStringLiteral("IT%1").arg(i, 5, 10, QLatin1Char('0')), name,
+                                 i % 11 == 0 ? QVariant(QMetaType(QMetaType::Double)) : QVariant(i * 1.25),
+                                 date};
+        }
+        const db::Recordset read = db::Recordset::fromRows(fields, rows);
+        reports::LayoutInput in;
+        in.definition = &def;
+        in.title = QStringLiteral("Kept");
+        in.data = &read;
+        const reports::Document whole = reports::layOut(in);
+
+        const auto kept = std::make_shared<db::Recordset>(read);
+        in.data = kept.get();
+        reports::PagedDocument pages(in, kept);
+        QCOMPARE(pages.pageCount(), whole.pageCount());
+        QVERIFY(whole.pageCount() > 3);
+
+        QCOMPARE(kept->recordCount(), lines);
+        QCOMPARE(kept->fieldNames(), fields);
+        bool shared = false;
+        for (int r = 0; r < lines; ++r)
+            for (int f = 0; f < fields.size(); ++f) {
+                const QVariant &was = read.value(r, f), &is = kept->value(r, f);
+                QVERIFY2(is.typeId() == was.typeId() && is.isNull() == was.isNull() && is == was,
+                         qPrintable(QStringLiteral("line %1, field %2").arg(r).arg(f)));
+                const QString& text = *static_cast<const QString*>(was.constData());
+                if (was.typeId() == QMetaType::QString && !text.isEmpty())
+                    shared = shared || static_cast<const QString*>(is.constData())->isSharedWith(text);
+            }
+        QCOMPARE(shared, !copied);
+
+        for (int p = 0; p < whole.pageCount(); ++p) {
+            const QString difference = pageDifference(whole.pages[p], pages.page(p));
+            QVERIFY2(difference.isEmpty(),
+                     qPrintable(QStringLiteral("page %1: %2").arg(p + 1).arg(difference)));
+        }
+        QCOMPARE(pages.groupTree().size(), whole.groupTree.size());
+        // The caller's own layouts of the copy are the report's too.
+        sameDocument(reports::layOut(in), whole);
     }
 
     // A report read line by line as its rows come (the lines' cells made
@@ -2464,6 +2542,13 @@ private slots:
             QVERIFY2(difference.isEmpty(),
                      qPrintable(QStringLiteral("page %1: %2").arg(p + 1).arg(difference)));
         }
+        // Laid out again once its pages were counted (and may hold rows of
+        // their own), the report prints as its rows read.
+        r->ReportTitle = QStringLiteral("Read again");
+        in.title = r->ReportTitle;
+        in.lines = nullptr;
+        sameDocument(r->document(), reports::layOut(in));
+        if (QTest::currentTestFailed()) return;
         // A line of each kind prints as it should: the name that wraps
         // (three lines and more), a date that the line above gave, no date,
         // a total.
