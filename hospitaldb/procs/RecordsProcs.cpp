@@ -258,8 +258,9 @@ void registerRecordsProcs() {
                                   QStringLiteral("Address")});
         call.db.forEach(kSql[inPatient](call.db.dialect()), {db::prefixPattern(call.text(2))},
                         [&](const db::Row& r) {
-                            out << r.text(IDNum) << r.text(HospNum) << r.text(LastName) << r.text(FirstName)
-                                << r.text(MiddleName) << dayText(r.value(AdmDate)) << r.text(Address);
+                            out << r.textValue(IDNum) << r.textValue(HospNum) << r.textValue(LastName)
+                                << r.textValue(FirstName) << r.textValue(MiddleName)
+                                << dayText(r.value(AdmDate)) << r.textValue(Address);
                         });
         call.result = out.finish();
     });

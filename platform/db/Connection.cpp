@@ -15,6 +15,7 @@
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QSqlResult>
 #include <QThread>
 #include <QUuid>
 #include <atomic>
@@ -99,6 +100,74 @@ QVariant storedDateText(const QVariant& v) {
         return v;
     }
     return QString::fromLatin1(buf);
+}
+
+// SQLite: the rows of a statement are read from the library where they
+// stand.  Qt's driver copies each row first, every text turned into UTF-16
+// by SQLite (memory taken and let go again for each cell) and then made a
+// QString; here a text becomes its QString in one step, which on a list of
+// a few hundred rows is most of what reading it costs beyond SQLite's own
+// work.  The values are the driver's: a whole number a qlonglong, a real a
+// double, a text a QString (empty, not null, when empty), a blob a
+// QByteArray, Null a null QString.  The driver runs the statement
+// (prepared, bound, its first row stepped onto and read) and takes it back
+// once read.
+sqlite3_stmt* sqliteStatement(const QSqlQuery& q) {
+    const QSqlResult* result = q.result();
+    if (!result) return nullptr;
+    const QVariant handle = result->handle();
+    if (qstrcmp(handle.typeName(), "sqlite3_stmt*") != 0) return nullptr;
+    return *static_cast<sqlite3_stmt* const*>(handle.constData());
+}
+
+QVariant sqliteValue(sqlite3_stmt* s, int column) {
+    switch (sqlite3_column_type(s, column)) {
+        case SQLITE_INTEGER:
+            return QVariant(qlonglong(sqlite3_column_int64(s, column)));
+        case SQLITE_FLOAT:
+            return QVariant(sqlite3_column_double(s, column));
+        case SQLITE_NULL:
+            return QVariant(QMetaType::fromType<QString>());
+        case SQLITE_BLOB: {
+            const auto* bytes = static_cast<const char*>(sqlite3_column_blob(s, column));
+            return QVariant(QByteArray(bytes, sqlite3_column_bytes(s, column)));
+        }
+        default: {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, column));
+            const int size = sqlite3_column_bytes(s, column);
+            return QVariant(size > 0 ? QString::fromUtf8(text, size) : QStringLiteral(""));
+        }
+    }
+}
+
+// The statement's row after the one it stands on (the driver stepped onto
+// the first); false at the end, and with `error` set when the step failed,
+// in the driver's terms.
+bool sqliteNext(sqlite3_stmt* s, QSqlError& error) {
+    const int rc = sqlite3_step(s);
+    if (rc == SQLITE_ROW) return true;
+    if (rc != SQLITE_DONE)
+        error = QSqlError(QStringLiteral("Unable to fetch row"),
+                          QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(s))), QSqlError::ConnectionError,
+                          QString::number(rc));
+    return false;
+}
+
+// Reads every row of `q`, handing each to `row`: the first as the driver
+// read it as it ran the statement (`row(false)`), the others from the
+// library (`row(true)`, `s` standing on it).  The statement is put back (its
+// read lock let go) whatever happens.  The failure of a step, if any.
+template <class F>
+QSqlError readSqliteRows(QSqlQuery& q, sqlite3_stmt* s, F&& row) {
+    const auto putBack = qScopeGuard([&] {
+        sqlite3_reset(s);
+        q.finish();
+    });
+    if (!q.next()) return q.lastError();
+    row(false);
+    QSqlError error;
+    while (sqliteNext(s, error)) row(true);
+    return error;
 }
 
 // What the user may see of a failed statement: the database's first line,
@@ -995,9 +1064,14 @@ void Connection::finish(QSqlQuery& q) {
 }
 
 QVariant Row::value(int column) const {
+    if (sqlite_) return sqliteValue(sqlite_, column);
     QVariant v = q_.value(column);
     if (!dateColumns_.isEmpty() && dateColumns_.contains(column)) v = storedDateText(v);
     return v;
+}
+
+bool Row::isNull(int column) const {
+    return sqlite_ ? sqlite3_column_type(sqlite_, column) == SQLITE_NULL : q_.isNull(column);
 }
 
 QVariant Row::textValue(int column) const {
@@ -1032,6 +1106,18 @@ void Connection::forEach(const QString& sql, const Params& params, const std::fu
     Statement& s = run(sql, params, local);
     rowsAsTheyCome_ = false;
     QSqlQuery& q = s.query;
+    if (sqlite3_stmt* sqlite = dialect_.isSQLite() ? sqliteStatement(q) : nullptr) {
+        Row row(q, described(s).dateColumns);
+        const QSqlError e = readSqliteRows(q, sqlite, [&](bool fromLibrary) {
+            row.sqlite_ = fromLibrary ? sqlite : nullptr;
+            f(row);
+        });
+        if (e.isValid()) {
+            local.reset();
+            fail(e, sql, params);
+        }
+        return;
+    }
     const Row row(q, described(s).dateColumns);
     try {
         while (fetch(q)) f(row);
@@ -1058,6 +1144,14 @@ Recordset Connection::query(const QString& sql, const Params& params, CellSink* 
         // is the likeliest guess.
         out.emplace(d.columns, sink, q.isForwardOnly() ? read.lastRows : qsizetype(q.size()));
         qsizetype rows = 0;
+        if (sqlite3_stmt* sqlite = dialect_.isSQLite() ? sqliteStatement(q) : nullptr) {
+            error = readSqliteRows(q, sqlite, [&](bool fromLibrary) {
+                ++rows;
+                for (int i = 0; i < n; ++i) *out << (fromLibrary ? sqliteValue(sqlite, i) : q.value(i));
+            });
+            read.lastRows = rows;
+            return;
+        }
         for (; q.next(); ++rows)
             for (int i = 0; i < n; ++i) {
                 // Each value goes straight where it is kept, with no copy

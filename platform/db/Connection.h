@@ -22,6 +22,7 @@
 class QObject;
 class QSqlDriver;
 struct pg_conn;
+struct sqlite3_stmt;
 
 namespace db {
 
@@ -109,7 +110,7 @@ class Row {
 public:
     QVariant value(int column) const;
     // Asked of the driver, without the value made (a date read as one).
-    bool isNull(int column) const { return q_.isNull(column); }
+    bool isNull(int column) const;
     // As Recordset::text and Recordset::number.
     QString text(int column) const { return cellText(value(column)); }
     // text() as a value to keep (a list's cell): a text the driver gave is
@@ -122,6 +123,9 @@ private:
     Row(const QSqlQuery& query, const QList<int>& dateColumns) : q_(query), dateColumns_(dateColumns) {}
     const QSqlQuery& q_;
     const QList<int>& dateColumns_;
+    // SQLite: the statement, when the row is read from the library where
+    // it stands rather than from the driver (see Connection::forEach).
+    sqlite3_stmt* sqlite_ = nullptr;
 };
 
 // The session's one database connection.  Every value reaches SQL as a bound

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -463,6 +464,78 @@ private Q_SLOTS:
             QCOMPARE(kept.toString(), text);
         });
         QCOMPARE(rows, 1);
+    }
+
+    // SQLite: the connection reads a statement's rows from the library
+    // itself; every cell, read whole or row by row, is the value Qt's
+    // driver gives for it, type and Null included: on the first row (which
+    // the driver has stepped onto and read) and on the rows after it.
+    void aSqliteRowHoldsWhatTheDriverReads_data() {
+        QTest::addColumn<QString>("expression");
+        QTest::newRow("integer") << "42";
+        QTest::newRow("largest integer") << "9223372036854775807";
+        QTest::newRow("negative") << "-7";
+        QTest::newRow("real") << "2.5";
+        QTest::newRow("real from an integer column") << "CAST(3 AS REAL)";
+        QTest::newRow("text") << "'Dela Cruz, Ana'";
+        QTest::newRow("text beyond ASCII") << "'Pe\u00f1a \u20b1 \u4e2d \U0001F48A'";
+        QTest::newRow("empty text") << "''";
+        QTest::newRow("NUL inside a text") << "'a' || char(0) || 'b'";
+        QTest::newRow("long text") << "replace(hex(zeroblob(5000)), '0', 'x')";
+        QTest::newRow("NULL") << "NULL";
+        QTest::newRow("blob") << "X'00FF41'";
+        QTest::newRow("empty blob") << "X''";
+        QTest::newRow("stored date") << "OrderDate";
+        QTest::newRow("stored number as text") << "ItemID";
+    }
+    void aSqliteRowHoldsWhatTheDriverReads() {
+        QFETCH(QString, expression);
+        if (!c().dialect().isSQLite()) QSKIP("SQLite only");
+        for (int i = 1; i <= 3; ++i)
+            c().execute(
+                QStringLiteral("INSERT INTO Station.tbNurseUnitDose (OrderNum, IdNum, ItemID, OrderDate) "
+                               "VALUES (?, 'A1', '0042', ?)"),
+                {QStringLiteral("U%1").arg(i), QDateTime(QDate(2026, 3, 9), QTime(7, 5, i))});
+        const QString sql =
+            QStringLiteral(
+                "SELECT %1 AS v, OrderNum FROM Station.tbNurseUnitDose WHERE IdNum = ? ORDER BY OrderNum")
+                .arg(expression);
+        QList<QVariant> driver;
+        QList<bool> driverNull;
+        {
+            QSqlQuery q(c().database());
+            q.setForwardOnly(true);
+            q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+            QVERIFY(q.prepare(sql));
+            q.addBindValue(QStringLiteral("A1"));
+            QVERIFY(q.exec());
+            while (q.next()) {
+                driver << q.value(0);
+                driverNull << q.isNull(0);
+            }
+        }
+        QCOMPARE(driver.size(), 3);
+        const auto same = [](const QVariant& ours, const QVariant& theirs) {
+            return ours.typeId() == theirs.typeId() && ours.isNull() == theirs.isNull() && ours == theirs &&
+                   ours.toString().isNull() == theirs.toString().isNull();
+        };
+        // Twice: the second time the connection runs the statement it kept.
+        for (int round = 0; round < 2; ++round) {
+            const db::Recordset rs = c().query(sql, {QStringLiteral("A1")});
+            QCOMPARE(rs.recordCount(), 3);
+            int row = 0;
+            c().forEach(sql, {QStringLiteral("A1")}, [&](const db::Row& r) {
+                const QString where = QStringLiteral("row %1: ").arg(row);
+                QVERIFY2(same(rs.value(row, 0), driver.at(row)),
+                         qPrintable(where + rs.value(row, 0).toString() + QStringLiteral(" read whole")));
+                QVERIFY2(same(r.value(0), driver.at(row)),
+                         qPrintable(where + r.value(0).toString() + QStringLiteral(" read row by row")));
+                QCOMPARE(r.isNull(0), driverNull.at(row));
+                QCOMPARE(r.text(1), QStringLiteral("U%1").arg(row + 1));
+                ++row;
+            });
+            QCOMPARE(row, 3);
+        }
     }
 
     // Dates come back in their stored text form through either reading;
