@@ -140,34 +140,25 @@ QVariant sqliteValue(sqlite3_stmt* s, int column) {
     }
 }
 
-// The statement's row after the one it stands on (the driver stepped onto
-// the first); false at the end, and with `error` set when the step failed,
-// in the driver's terms.
-bool sqliteNext(sqlite3_stmt* s, QSqlError& error) {
-    const int rc = sqlite3_step(s);
-    if (rc == SQLITE_ROW) return true;
-    if (rc != SQLITE_DONE)
-        error = QSqlError(QStringLiteral("Unable to fetch row"),
-                          QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(s))), QSqlError::ConnectionError,
-                          QString::number(rc));
-    return false;
-}
-
 // Reads every row of `q`, handing each to `row`: the first as the driver
 // read it as it ran the statement (`row(false)`), the others from the
 // library (`row(true)`, `s` standing on it).  The statement is put back (its
-// read lock let go) whatever happens.  The failure of a step, if any.
+// read lock let go) whatever happens.  The failure of a step, if any, in
+// the driver's terms.
 template <class F>
-QSqlError readSqliteRows(QSqlQuery& q, sqlite3_stmt* s, F&& row) {
-    const auto putBack = qScopeGuard([&] {
-        sqlite3_reset(s);
-        q.finish();
-    });
-    if (!q.next()) return q.lastError();
+std::optional<QSqlError> readSqliteRows(QSqlQuery& q, sqlite3_stmt* s, F&& row) {
+    const auto putBack = qScopeGuard([s] { sqlite3_reset(s); });
+    if (!q.next()) {
+        const QSqlError e = q.lastError();
+        return e.isValid() ? std::optional(e) : std::nullopt;
+    }
     row(false);
-    QSqlError error;
-    while (sqliteNext(s, error)) row(true);
-    return error;
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) row(true);
+    if (rc == SQLITE_DONE) return std::nullopt;
+    return QSqlError(QStringLiteral("Unable to fetch row"),
+                     QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(s))), QSqlError::ConnectionError,
+                     QString::number(rc));
 }
 
 // What the user may see of a failed statement: the database's first line,
@@ -1108,13 +1099,13 @@ void Connection::forEach(const QString& sql, const Params& params, const std::fu
     QSqlQuery& q = s.query;
     if (sqlite3_stmt* sqlite = dialect_.isSQLite() ? sqliteStatement(q) : nullptr) {
         Row row(q, described(s).dateColumns);
-        const QSqlError e = readSqliteRows(q, sqlite, [&](bool fromLibrary) {
+        const std::optional<QSqlError> e = readSqliteRows(q, sqlite, [&](bool fromLibrary) {
             row.sqlite_ = fromLibrary ? sqlite : nullptr;
             f(row);
         });
-        if (e.isValid()) {
+        if (e) {
             local.reset();
-            fail(e, sql, params);
+            fail(*e, sql, params);
         }
         return;
     }
@@ -1131,7 +1122,7 @@ void Connection::forEach(const QString& sql, const Params& params, const std::fu
 Recordset Connection::query(const QString& sql, const Params& params, CellSink* sink) {
     std::optional<Statement> local;
     std::optional<RecordsetBuilder> out;
-    QSqlError error;
+    std::optional<QSqlError> error;
     // Every row is read, and the end of the answer taken, in the same wait
     // for the server as the statement.
     Statement& s = run(sql, params, local, [&](Statement& read) {
@@ -1162,18 +1153,18 @@ Recordset Connection::query(const QString& sql, const Params& params, CellSink* 
                     *out << q.value(i);
             }
         read.lastRows = rows;
-        error = q.lastError();
+        if (const QSqlError e = q.lastError(); e.isValid()) error = e;
         // SQLite put the statement back (and let go of its read lock) when
         // its rows ran out; PostgreSQL's driver takes the end of the answer
         // here.
-        if (!error.isValid() && !dialect_.isSQLite()) q.finish();
+        if (!error && !dialect_.isSQLite()) q.finish();
     });
     // A failure while the rows came (a lost connection, a cancelled
     // statement) is the statement's failure.
-    if (error.isValid()) {
+    if (error) {
         finish(s.query);
         local.reset();
-        fail(error, sql, params);
+        fail(*error, sql, params);
     }
     return out->finish();
 }
