@@ -995,7 +995,9 @@ void Connection::finish(QSqlQuery& q) {
 }
 
 QVariant Row::value(int column) const {
-    QVariant v = q_.value(column);
+    QVariant v;
+    if (pg_.read(column, v)) return v;
+    v = q_.value(column);
     if (!dateColumns_.isEmpty() && dateColumns_.contains(column)) v = storedDateText(v);
     return v;
 }
@@ -1032,9 +1034,13 @@ void Connection::forEach(const QString& sql, const Params& params, const std::fu
     Statement& s = run(sql, params, local);
     rowsAsTheyCome_ = false;
     QSqlQuery& q = s.query;
-    const Row row(q, described(s).dateColumns);
+    Row row(q, described(s).dateColumns);
+    const bool pg = !dialect_.isSQLite();
     try {
-        while (fetch(q)) f(row);
+        while (fetch(q)) {
+            if (pg) row.pg_.take(q);
+            f(row);
+        }
     } catch (...) {
         finish(q);
         throw;
@@ -1058,15 +1064,22 @@ Recordset Connection::query(const QString& sql, const Params& params, CellSink* 
         // is the likeliest guess.
         out.emplace(d.columns, sink, q.isForwardOnly() ? read.lastRows : qsizetype(q.size()));
         qsizetype rows = 0;
-        for (; q.next(); ++rows)
+        const bool pg = !dialect_.isSQLite();
+        PgRow row;
+        for (; q.next(); ++rows) {
+            if (pg) row.take(q);
             for (int i = 0; i < n; ++i) {
                 // Each value goes straight where it is kept, with no copy
                 // of its own between.
-                if (!dates.isEmpty() && dates.contains(i))
+                QVariant v;
+                if (row.read(i, v))
+                    *out << std::move(v);
+                else if (!dates.isEmpty() && dates.contains(i))
                     *out << storedDateText(q.value(i));
                 else
                     *out << q.value(i);
             }
+        }
         read.lastRows = rows;
         error = q.lastError();
         // SQLite put the statement back (and let go of its read lock) when

@@ -17,6 +17,7 @@
 
 #include "platform/base/AppError.h"
 #include "platform/db/ConnectionSettings.h"
+#include "platform/db/PgRow.h"
 #include "platform/db/Recordset.h"
 
 class QObject;
@@ -122,6 +123,8 @@ private:
     Row(const QSqlQuery& query, const QList<int>& dateColumns) : q_(query), dateColumns_(dateColumns) {}
     const QSqlQuery& q_;
     const QList<int>& dateColumns_;
+    // PostgreSQL: the row in libpq's result, taken at each row.
+    PgRow pg_;
 };
 
 // The session's one database connection.  Every value reaches SQL as a bound
