@@ -995,8 +995,8 @@ void Connection::finish(QSqlQuery& q) {
 }
 
 QVariant Row::value(int column) const {
-    QVariant v;
-    if (pg_.read(column, v)) return v;
+    QVariant v = pg_.read(column);
+    if (v.isValid()) return v;
     v = q_.value(column);
     if (!dateColumns_.isEmpty() && dateColumns_.contains(column)) v = storedDateText(v);
     return v;
@@ -1071,8 +1071,7 @@ Recordset Connection::query(const QString& sql, const Params& params, CellSink* 
             for (int i = 0; i < n; ++i) {
                 // Each value goes straight where it is kept, with no copy
                 // of its own between.
-                QVariant v;
-                if (row.read(i, v))
+                if (QVariant v = row.read(i); v.isValid())
                     *out << std::move(v);
                 else if (!dates.isEmpty() && dates.contains(i))
                     *out << storedDateText(q.value(i));

@@ -2,6 +2,7 @@
 
 #include <QSqlQuery>
 #include <QSqlResult>
+#include <cstdlib>
 
 #include "platform/db/LibPq.h"
 
@@ -11,6 +12,8 @@ namespace {
 
 // PostgreSQL's own numbers of the column types read here.
 constexpr Oid kName = 19;
+constexpr Oid kInt2 = 21;
+constexpr Oid kInt4 = 23;
 constexpr Oid kText = 25;
 constexpr Oid kBpchar = 1042;
 constexpr Oid kVarchar = 1043;
@@ -44,10 +47,10 @@ void PgRow::take(const QSqlQuery& q) {
     row_ = q.isForwardOnly() ? 0 : q.at();
 }
 
-bool PgRow::read(int column, QVariant& out) const {
-    if (!result_ || row_ < 0) return false;
+QVariant PgRow::read(int column) const {
+    if (!result_ || row_ < 0) return {};
     static const LibPq& pq = LibPq::get();
-    if (pq.getisnull(result_, row_, column)) return false;
+    if (pq.getisnull(result_, row_, column)) return {};
     const char* text = pq.getvalue(result_, row_, column);
     const int length = pq.getlength(result_, row_, column);
     switch (pq.ftype(result_, column)) {
@@ -56,21 +59,21 @@ bool PgRow::read(int column, QVariant& out) const {
         case kBpchar:
         case kName:
             // The session's client encoding is UTF-8 (PostgresOpening).
-            out = QString::fromUtf8(text, length);
-            return true;
+            return QString::fromUtf8(text, length);
         case kTimestamp:
             if (length < 19 || (length > 19 && text[19] != '.') || !isoDay(text) || text[10] != ' ' ||
                 !digits(text, 11, 13) || text[13] != ':' || !digits(text, 14, 16) || text[16] != ':' ||
                 !digits(text, 17, 19))
-                return false;
-            out = QString::fromLatin1(text, 19);
-            return true;
+                return {};
+            return QString::fromLatin1(text, 19);
         case kDate:
-            if (length != 10 || !isoDay(text)) return false;
-            out = QString::fromLatin1(text, 10);
-            return true;
+            if (length != 10 || !isoDay(text)) return {};
+            return QString::fromLatin1(text, 10);
+        case kInt2:
+        case kInt4:
+            return int(std::strtol(text, nullptr, 10));
         default:
-            return false;
+            return {};
     }
 }
 

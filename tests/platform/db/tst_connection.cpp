@@ -482,8 +482,9 @@ private Q_SLOTS:
 
     // PostgreSQL: a cell is what the driver's own conversion of its type
     // would make of it (dates then in their stored text), whichever way it
-    // is read; texts, timestamps and days are taken as the server sent them,
-    // every other value (and a Null) as the driver reads it.
+    // is read; texts, timestamps, days and small integers are taken as the
+    // server sent them, every other value (and a Null) as the driver reads
+    // it.
     void cellsReadAsTheirTypeGivesThem_data() {
         QTest::addColumn<QString>("expression");
         QTest::addColumn<int>("type");
@@ -505,7 +506,11 @@ private Q_SLOTS:
             << "CAST(NULL AS TIMESTAMP)" << int(QMetaType::QDateTime) << "" << true;
         QTest::newRow("day") << "CAST('2024-02-29' AS DATE)" << text << "2024-02-29" << false;
         QTest::newRow("time of day") << "CAST('12:30:05' AS TIME)" << text << "12:30:05" << false;
-        QTest::newRow("integer") << "CAST(42 AS INTEGER)" << int(QMetaType::Int) << "42" << false;
+        QTest::newRow("integer") << "CAST(-42 AS INTEGER)" << int(QMetaType::Int) << "-42" << false;
+        QTest::newRow("small integer") << "CAST(1 AS SMALLINT)" << int(QMetaType::Int) << "1" << false;
+        QTest::newRow("Null integer") << "CAST(NULL AS INTEGER)" << int(QMetaType::Int) << "0" << true;
+        QTest::newRow("long integer")
+            << "CAST(-9000000000 AS BIGINT)" << int(QMetaType::LongLong) << "-9000000000" << false;
         QTest::newRow("money") << "CAST(1234.5 AS NUMERIC(19, 4))" << int(QMetaType::Double) << "1234.5"
                                << false;
         QTest::newRow("flag") << "TRUE" << int(QMetaType::Bool) << "true" << false;
