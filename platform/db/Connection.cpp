@@ -1056,7 +1056,9 @@ void Connection::finish(QSqlQuery& q) {
 
 QVariant Row::value(int column) const {
     if (sqlite_) return sqliteValue(sqlite_, column);
-    QVariant v = q_.value(column);
+    QVariant v = pg_.read(column);
+    if (v.isValid()) return v;
+    v = q_.value(column);
     if (!dateColumns_.isEmpty() && dateColumns_.contains(column)) v = storedDateText(v);
     return v;
 }
@@ -1097,8 +1099,8 @@ void Connection::forEach(const QString& sql, const Params& params, const std::fu
     Statement& s = run(sql, params, local);
     rowsAsTheyCome_ = false;
     QSqlQuery& q = s.query;
+    Row row(q, described(s).dateColumns);
     if (sqlite3_stmt* sqlite = dialect_.isSQLite() ? sqliteStatement(q) : nullptr) {
-        Row row(q, described(s).dateColumns);
         const std::optional<QSqlError> e = readSqliteRows(q, sqlite, [&](bool fromLibrary) {
             row.sqlite_ = fromLibrary ? sqlite : nullptr;
             f(row);
@@ -1109,9 +1111,12 @@ void Connection::forEach(const QString& sql, const Params& params, const std::fu
         }
         return;
     }
-    const Row row(q, described(s).dateColumns);
+    const bool pg = !dialect_.isSQLite();
     try {
-        while (fetch(q)) f(row);
+        while (fetch(q)) {
+            if (pg) row.pg_.take(q);
+            f(row);
+        }
     } catch (...) {
         finish(q);
         throw;
@@ -1143,15 +1148,21 @@ Recordset Connection::query(const QString& sql, const Params& params, CellSink* 
             read.lastRows = rows;
             return;
         }
-        for (; q.next(); ++rows)
+        const bool pg = !dialect_.isSQLite();
+        PgRow row;
+        for (; q.next(); ++rows) {
+            if (pg) row.take(q);
             for (int i = 0; i < n; ++i) {
                 // Each value goes straight where it is kept, with no copy
                 // of its own between.
-                if (!dates.isEmpty() && dates.contains(i))
+                if (QVariant v = row.read(i); v.isValid())
+                    *out << std::move(v);
+                else if (!dates.isEmpty() && dates.contains(i))
                     *out << storedDateText(q.value(i));
                 else
                     *out << q.value(i);
             }
+        }
         read.lastRows = rows;
         if (const QSqlError e = q.lastError(); e.isValid()) error = e;
         // SQLite put the statement back (and let go of its read lock) when

@@ -17,6 +17,7 @@
 
 #include "platform/base/AppError.h"
 #include "platform/db/ConnectionSettings.h"
+#include "platform/db/PgRow.h"
 #include "platform/db/Recordset.h"
 
 class QObject;
@@ -126,6 +127,8 @@ private:
     // SQLite: the statement, when the row is read from the library where
     // it stands rather than from the driver (see Connection::forEach).
     sqlite3_stmt* sqlite_ = nullptr;
+    // PostgreSQL: the row in libpq's result, taken at each row.
+    PgRow pg_;
 };
 
 // The session's one database connection.  Every value reaches SQL as a bound

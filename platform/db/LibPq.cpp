@@ -42,6 +42,8 @@ const LibPq& LibPq::get() {
         lib.resolve(f.ntuples, "PQntuples");
         lib.resolve(f.getisnull, "PQgetisnull");
         lib.resolve(f.getvalue, "PQgetvalue");
+        lib.resolve(f.getlength, "PQgetlength");
+        lib.resolve(f.ftype, "PQftype");
         lib.resolve(f.clear, "PQclear");
         lib.resolve(f.resultErrorField, "PQresultErrorField");
         lib.resolve(f.errorMessage, "PQerrorMessage");

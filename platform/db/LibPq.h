@@ -34,6 +34,8 @@ struct LibPq {
     decltype(&PQntuples) ntuples;
     decltype(&PQgetisnull) getisnull;
     decltype(&PQgetvalue) getvalue;
+    decltype(&PQgetlength) getlength;
+    decltype(&PQftype) ftype;
     decltype(&PQclear) clear;
     decltype(&PQresultErrorField) resultErrorField;
     decltype(&PQerrorMessage) errorMessage;

@@ -197,20 +197,53 @@ public:
     bool holdsText() const { return boundRows_ > 0 || filled_ > 0; }
 
     const Look* lookAt(int r, int c) const {
-        if (looks_.isEmpty()) return nullptr;
-        const auto it = looks_.constFind(key(r, c));
-        return it == looks_.constEnd() ? nullptr : &*it;
+        if (!looks_.isEmpty()) {
+            const auto it = looks_.constFind(key(r, c));
+            if (it != looks_.constEnd()) return &*it;
+        }
+        return lineLookAt(r, c);
     }
     template <class F>
     void changeLook(int r, int c, F&& f) {
-        changeLooks(r, c, c, [&](Look& l, int) { f(l); });
+        auto it = looks_.find(key(r, c));
+        // A cell of a marked line starts from the line's look.
+        if (it == looks_.end()) {
+            const Look* line = lineLookAt(r, c);
+            it = looks_.insert(key(r, c), line ? *line : Look());
+        }
+        f(*it);
+        lookChanged(r, c, c);
     }
-    // Cells `c0` to `c1` of row `r`, told changed together.
-    template <class F>
-    void changeLooks(int r, int c0, int c1, F&& f) {
-        for (int c = c0; c <= c1; ++c) f(looks_[key(r, c)], c);
-        Q_EMIT dataChanged(index(r, c0), index(r, c1),
-                           {Qt::FontRole, Qt::ForegroundRole, Qt::BackgroundRole, Qt::DecorationRole});
+    // Cells `c0` to `c1` of row `r` in bold or not, in the text colour
+    // `fore` and the background `back` (`fixedBack` in a fixed column), told
+    // changed together.  The line is kept as one entry, not one a cell (a
+    // list marks thousands of lines); a cell of it with a look of its own
+    // (a picture) takes the three too.
+    void setLineLook(int r, int c0, int c1, bool bold, const QColor& fore, const QColor& back,
+                     const QColor& fixedBack) {
+        const auto old = lines_.constFind(r);
+        if (old != lines_.constEnd() && (old->from != c0 || old->to != c1)) {
+            // Another part of the row marked before keeps its look, each
+            // cell of it on its own.
+            const LineLook before = *old;
+            lines_.erase(old);
+            for (int c = before.from; c <= before.to; ++c)
+                if (!looks_.contains(key(r, c))) looks_.insert(key(r, c), before.at(c));
+        }
+        LineLook& line = lines_[r];
+        line.from = c0;
+        line.to = c1;
+        line.fixedCols = grid_->fixedCols_;
+        line.plain = Look{bold, fore, back, QPixmap()};
+        line.fixed = Look{bold, fore, fixedBack, QPixmap()};
+        if (!looks_.isEmpty())
+            for (int c = c0; c <= c1; ++c)
+                if (const auto it = looks_.find(key(r, c)); it != looks_.end()) {
+                    it->bold = bold;
+                    it->fore = fore;
+                    it->back = line.at(c).back;
+                }
+        lookChanged(r, c0, c1);
     }
 
     QString heading(int c) const { return headers_.at(c); }
@@ -285,6 +318,7 @@ public:
         texts_.clear();
         filled_ = 0;
         looks_.clear();
+        lines_.clear();
         unbind();
         headers_.fill(QString());
         changedAll();
@@ -296,6 +330,7 @@ public:
         texts_.clear();
         filled_ = 0;
         looks_.clear();
+        lines_.clear();
         // Another query's columns: the forms of the last one do not hold.
         formats_.clear();
         figureCols_.clear();
@@ -353,6 +388,17 @@ public:
 
 private:
     static quint64 key(int r, int c) { return (quint64(quint32(r)) << 32) | quint32(c); }
+
+    const Look* lineLookAt(int r, int c) const {
+        if (lines_.isEmpty()) return nullptr;
+        const auto it = lines_.constFind(r);
+        if (it == lines_.constEnd() || c < it->from || c > it->to) return nullptr;
+        return &it->at(c);
+    }
+    void lookChanged(int r, int c0, int c1) {
+        Q_EMIT dataChanged(index(r, c0), index(r, c1),
+                           {Qt::FontRole, Qt::ForegroundRole, Qt::BackgroundRole, Qt::DecorationRole});
+    }
     static int rowOf(quint64 k) { return int(quint32(k >> 32)); }
     static int colOf(quint64 k) { return int(quint32(k)); }
 
@@ -366,6 +412,8 @@ private:
         auto outside = [&](quint64 k) { return rowOf(k) >= rows || colOf(k) >= cols; };
         texts_.removeIf([&](auto it) { return outside(it.key()); });
         looks_.removeIf([&](auto it) { return outside(it.key()); });
+        lines_.removeIf([&](auto it) { return it.key() >= rows || it->from >= cols; });
+        for (LineLook& line : lines_) line.to = qMin(line.to, cols - 1);
         boundRows_ = qMin(boundRows_, rows);
         boundCols_ = qMin(boundCols_, cols);
         recount();
@@ -397,6 +445,10 @@ private:
     void shiftRows(int by) {
         shift(texts_, by);
         shift(looks_, by);
+        QHash<int, LineLook> moved;
+        for (auto it = lines_.cbegin(); it != lines_.cend(); ++it)
+            if (it.key() + by >= 0) moved.insert(it.key() + by, it.value());
+        lines_ = std::move(moved);
     }
 
     FlexGrid* grid_;
@@ -410,6 +462,15 @@ private:
     QHash<quint64, QString> texts_;
     int filled_ = 0;  // texts_ that are not empty, beside the fixed columns
     QHash<quint64, Look> looks_;
+    // Lines marked whole (setLineLook), by row: their look where a cell has
+    // none of its own.
+    struct LineLook {
+        int from = 0, to = -1;  // columns
+        int fixedCols = 0;      // the fixed columns when it was marked
+        Look plain, fixed;
+        const Look& at(int c) const { return c < fixedCols ? fixed : plain; }
+    };
+    QHash<int, LineLook> lines_;
     QStringList formats_;  // by column, for the bound values
     QList<bool> figureCols_;
 };
@@ -581,12 +642,8 @@ void FlexGrid::setCellsLook(int row, int fromCol, int toCol, bool bold, quint32 
     checkCol(fromCol);
     checkCol(toCol);
     if (row < fixedRows_ || toCol < fromCol) return;
-    const QColor fore = cellColour(foreColor, kWindowText);
-    model_->changeLooks(row - fixedRows_, fromCol, toCol, [&](FlexGridModel::Look& l, int col) {
-        l.bold = bold;
-        l.fore = fore;
-        l.back = backColour(backColor, col < fixedCols_);
-    });
+    model_->setLineLook(row - fixedRows_, fromCol, toCol, bold, cellColour(foreColor, kWindowText),
+                        backColour(backColor, false), backColour(backColor, true));
 }
 
 void FlexGrid::setCellPicture(int row, int col, const QPixmap& picture) {

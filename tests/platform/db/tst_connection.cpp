@@ -553,6 +553,62 @@ private Q_SLOTS:
         QCOMPARE(seen, (QStringList{"2026-03-09 07:05:00|set|set", "|null|null"}));
     }
 
+    // PostgreSQL: a cell is what the driver's own conversion of its type
+    // would make of it (dates then in their stored text), whichever way it
+    // is read; texts, timestamps, days and small integers are taken as the
+    // server sent them, every other value (and a Null) as the driver reads
+    // it.
+    void cellsReadAsTheirTypeGivesThem_data() {
+        QTest::addColumn<QString>("expression");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("null");
+        const int text = QMetaType::QString;
+        QTest::newRow("text") << "CAST('Peña, José' AS TEXT)" << text << "Peña, José" << false;
+        QTest::newRow("varchar") << "CAST('3E-12' AS VARCHAR(10))" << text << "3E-12" << false;
+        QTest::newRow("padded char") << "CAST('AB' AS CHAR(4))" << text << "AB  " << false;
+        QTest::newRow("empty text") << "CAST('' AS TEXT)" << text << "" << false;
+        QTest::newRow("Null text") << "CAST(NULL AS TEXT)" << text << "" << true;
+        QTest::newRow("timestamp") << "CAST('2026-03-01 08:05:09' AS TIMESTAMP)" << text
+                                   << "2026-03-01 08:05:09" << false;
+        QTest::newRow("fraction dropped")
+            << "CAST('2026-03-01 08:05:09.75' AS TIMESTAMP)" << text << "2026-03-01 08:05:09" << false;
+        QTest::newRow("year 1") << "CAST('0001-01-01 00:00:00' AS TIMESTAMP)" << text << "0001-01-01 00:00:00"
+                                << false;
+        QTest::newRow("Null timestamp")
+            << "CAST(NULL AS TIMESTAMP)" << int(QMetaType::QDateTime) << "" << true;
+        QTest::newRow("day") << "CAST('2024-02-29' AS DATE)" << text << "2024-02-29" << false;
+        QTest::newRow("time of day") << "CAST('12:30:05' AS TIME)" << text << "12:30:05" << false;
+        QTest::newRow("integer") << "CAST(-42 AS INTEGER)" << int(QMetaType::Int) << "-42" << false;
+        QTest::newRow("small integer") << "CAST(1 AS SMALLINT)" << int(QMetaType::Int) << "1" << false;
+        QTest::newRow("Null integer") << "CAST(NULL AS INTEGER)" << int(QMetaType::Int) << "0" << true;
+        QTest::newRow("long integer")
+            << "CAST(-9000000000 AS BIGINT)" << int(QMetaType::LongLong) << "-9000000000" << false;
+        QTest::newRow("money") << "CAST(1234.5 AS NUMERIC(19, 4))" << int(QMetaType::Double) << "1234.5"
+                               << false;
+        QTest::newRow("flag") << "TRUE" << int(QMetaType::Bool) << "true" << false;
+    }
+    void cellsReadAsTheirTypeGivesThem() {
+        if (c().dialect().isSQLite()) QSKIP("PostgreSQL hands its values back typed");
+        QFETCH(QString, expression);
+        QFETCH(int, type);
+        QFETCH(QString, text);
+        QFETCH(bool, null);
+        // Two rows: the second of an answer read whole is read where it is.
+        const QString sql =
+            QStringLiteral("SELECT n, %1 AS v FROM (VALUES (1), (2)) AS t(n) ORDER BY n").arg(expression);
+        QList<QVariant> read;
+        c().forEach(sql, {}, [&](const db::Row& r) { read << r.value(1); });
+        const db::Recordset rs = c().query(sql);
+        QCOMPARE(rs.recordCount(), 2);
+        read << rs.value(0, 1) << rs.value(1, 1);
+        for (const QVariant& v : read) {
+            QCOMPARE(v.typeId(), type);
+            QCOMPARE(v.isNull(), null);
+            QCOMPARE(v.toString(), text);
+        }
+    }
+
     // The statement observer sees each statement once, its values masked
     // while a quiet trace lives.
     void theStatementObserverSeesEveryStatement() {

@@ -543,6 +543,112 @@ private Q_SLOTS:
         QCOMPARE(errorNumber([&] { atOnce.setCellsLook(1, 0, 5, true, 0xFF, 0xFF); }), 30010);
     }
 
+    // A line marked at once keeps looking as its cells marked one by one
+    // through whatever follows: a cell of it changed, the row marked again
+    // over the same or another part, a cell with a picture, columns and
+    // rows dropped and added back, the heading row given up and taken back,
+    // the fixed columns changed, the grid refilled.
+    void aMarkedLineLooksAsItsCellsThroughWhatFollows() {
+        struct Step {
+            enum Kind { Mark, Back, Bold, Picture, Cols, Rows, FixedRows, FixedCols, Refill } kind;
+            int row = 0, from = 0, to = 0;
+            quint32 fore = 0, back = 0;
+        };
+        using S = Step;
+        const quint32 red = 0xFF, pale = 0xC0E0FF, green = 0xFF00, window = 0x80000005;
+        const QList<QPair<const char*, QList<Step>>> cases{
+            {"a cell of the line changed",
+             {{S::Mark, 2, 0, 3, red, pale}, {S::Back, 2, 1, 0, 0, green}, {S::Bold, 2, 2}}},
+            {"the same part marked again",
+             {{S::Mark, 2, 0, 3, red, pale}, {S::Mark, 2, 0, 3, green, window}}},
+            {"another part marked", {{S::Mark, 2, 0, 3, red, pale}, {S::Mark, 2, 2, 4, green, window}}},
+            {"a cell with a picture", {{S::Picture, 2, 1}, {S::Mark, 2, 0, 3, red, pale}, {S::Bold, 2, 1}}},
+            {"columns dropped", {{S::Mark, 2, 0, 4, red, pale}, {S::Cols, 0, 2}, {S::Cols, 0, 5}}},
+            {"rows dropped",
+             {{S::Mark, 3, 0, 3, red, pale}, {S::Mark, 1, 1, 2, green, pale}, {S::Rows, 3}, {S::Rows, 4}}},
+            {"the heading row given up",
+             {{S::Mark, 2, 0, 3, red, pale},
+              {S::FixedRows, 0},
+              {S::Mark, 1, 1, 1, green, window},
+              {S::FixedRows, 1}}},
+            {"the fixed columns changed",
+             {{S::FixedCols, 1},
+              {S::Mark, 2, 0, 3, red, window},
+              {S::FixedCols, 0},
+              {S::Mark, 1, 0, 2, red, window}}},
+            {"refilled", {{S::Mark, 2, 0, 3, red, pale}, {S::Refill}}},
+        };
+        const db::Recordset rs = recordset(
+            {"A", "B", "C", "D", "E"},
+            {{"a1", "b1", "c1", "d1", "e1"}, {"a2", "b2", "c2", "d2", "e2"}, {"a3", "b3", "c3", "d3", "e3"}});
+        QPixmap picture(4, 4);
+        picture.fill(Qt::black);
+        for (const auto& [name, steps] : cases) {
+            FlexGrid atOnce, oneByOne;
+            for (FlexGrid* g : {&atOnce, &oneByOne}) {
+                g->setDataSource(rs);
+                for (const Step& s : steps) {
+                    switch (s.kind) {
+                        case S::Mark:
+                            if (g == &atOnce) g->setCellsLook(s.row, s.from, s.to, true, s.fore, s.back);
+                            for (int c = s.from; g == &oneByOne && c <= s.to; ++c) {
+                                g->setCellFontBold(s.row, c, true);
+                                g->setCellForeColor(s.row, c, s.fore);
+                                g->setCellBackColor(s.row, c, s.back);
+                            }
+                            break;
+                        case S::Back:
+                            g->setCellBackColor(s.row, s.from, s.back);
+                            break;
+                        case S::Bold:
+                            g->setCellFontBold(s.row, s.from, false);
+                            break;
+                        case S::Picture:
+                            g->setCellPicture(s.row, s.from, picture);
+                            break;
+                        case S::Cols:
+                            g->setCols(s.from);
+                            break;
+                        case S::Rows:
+                            g->setRows(s.row);
+                            break;
+                        case S::FixedRows:
+                            g->setFixedRows(s.row);
+                            break;
+                        case S::FixedCols:
+                            g->setFixedCols(s.row);
+                            break;
+                        case S::Refill:
+                            g->setDataSource(rs);
+                            break;
+                    }
+                }
+            }
+            QStringList seen, expected;
+            for (int r = atOnce.FixedRows(); r < atOnce.Rows(); ++r)
+                for (int c = 0; c < atOnce.Cols(); ++c) {
+                    const auto lookOf = [&](const FlexGrid& g) {
+                        const QModelIndex i = g.model()->index(r - g.FixedRows(), c);
+                        return QStringLiteral("%1,%2: %3 %4 %5 %6 | %7 %8 %9")
+                            .arg(r)
+                            .arg(c)
+                            .arg(g.CellFontBold(r, c))
+                            .arg(g.CellForeColor(r, c).name(), g.CellBackColor(r, c).name())
+                            .arg(g.CellPicture(r, c).isNull())
+                            .arg(i.data(Qt::FontRole).value<QFont>().bold())
+                            .arg(i.data(Qt::ForegroundRole).value<QBrush>().color().name(),
+                                 i.data(Qt::BackgroundRole).value<QBrush>().color().name());
+                    };
+                    seen << lookOf(atOnce);
+                    expected << lookOf(oneByOne);
+                }
+            if (seen != expected)
+                QFAIL(qPrintable(QStringLiteral("%1:\n%2\nagainst\n%3")
+                                     .arg(QLatin1String(name), seen.join(QLatin1Char('\n')),
+                                          expected.join(QLatin1Char('\n')))));
+        }
+    }
+
     // Rows taken off a bound list are gone: added again, they are empty.
     void aBoundListShrinksAndGrows() {
         FlexGrid g;
