@@ -2602,8 +2602,15 @@ private slots:
 
         // The lines are made on a thread the application keeps: it is left
         // at rest, and no other is added, however often the read fails.
+        // (The thread is given back to the pool just after its work has
+        // told that it ended: a read begun in that moment would find it
+        // busy, and the pool would rightly start another, so each read here
+        // waits for it to be back.)
         const bool linesCameFirst = testsupport::backend() == db::Backend::SQLite;
         const auto threads = [] { return QDir(QStringLiteral("/proc/self/task")).count(); };
+        const auto atRest = [] {
+            return QTest::qWaitFor([] { return QThreadPool::globalInstance()->activeThreadCount() == 0; });
+        };
         qsizetype kept = -1;
         for (int round = 0; round < 3; ++round) {
             {
@@ -2614,14 +2621,15 @@ private slots:
                 QCOMPARE(reader.threaded(), linesCameFirst);
                 QVERIFY(!reader.finish(db::Recordset()));
             }
+            QVERIFY(atRest());
             QCOMPARE(failureOf([&] { r->pages(); }), alone);
+            QVERIFY(atRest());
             reports::ReportViewer viewer;
             viewer.setReportSource(r.get());
             QCOMPARE(failureOf([&] { viewer.ViewReport(); }), alone);
+            QVERIFY(atRest());
             QCOMPARE(failureOf([&] { r->PrintOut(); }), alone);
-            // (The thread is given back to the pool just after its work
-            // has told that it ended.)
-            QTRY_COMPARE(QThreadPool::globalInstance()->activeThreadCount(), 0);
+            QVERIFY(atRest());
             if (round > 0) QCOMPARE(threads(), kept);
             kept = threads();
         }
