@@ -86,6 +86,7 @@ void pendingPatients(db::ProcCall& call, bool emergencyRoom) {
     const bool oneStation = call.integer(2) == 1;
     const bool inPatient = key(call, 4).toUpper() == QLatin1String("I");
     db::Params params;
+    QString ward;
     QString lines =
         QStringLiteral(
             "SELECT StationID, IDNum, MAX(COALESCE(IsStat, 0)) AS IsStat, MIN(RequestDate) AS "
@@ -93,7 +94,8 @@ void pendingPatients(db::ProcCall& call, bool emergencyRoom) {
             .arg(work_queues::openPharmacyRequest(inPatient ? Patients::Admitted : Patients::OutPatient));
     if (oneStation) {
         lines += QStringLiteral(" AND StationID = ?");
-        params << key(call, 0);
+        ward = key(call, 0);
+        params << ward;
     }
     lines += QStringLiteral(" GROUP BY StationID, IDNum");
     const QString patients =
@@ -119,7 +121,9 @@ void pendingPatients(db::ProcCall& call, bool emergencyRoom) {
     const QString stat = QStringLiteral("*");
     // A ward's code and name come on every one of its rows.
     RepeatedTexts stationNames, stationIds;
-    call.db.forEach(sql, params, [&](const db::Row& r) {
+    // A ward of two patients is best read by its keys, one of thousands by
+    // whole tables: each ward's list is planned for its own.
+    call.db.forEach(sql, params, ward, [&](const db::Row& r) {
         out << r.textValue(HospNum) << r.textValue(IDNum) << r.textValue(PatientName)
             << markedRoom(r, r.textValue(RoomID)) << stationNames(r.text(Station))
             << stationIds(r.text(StationID)) << billed(r) << (r.number(IsStat) != 0 ? stat : QString())

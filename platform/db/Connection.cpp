@@ -892,8 +892,11 @@ Connection::Statement& Connection::prepared(const QString& sql) {
     // The same text as the last statement's (a procedure run line by line):
     // the copy kept of it keeps its characters where they are and as they
     // are, so the same place is the same text.
-    if (last_ && sql.constData() == lastSql_.constData() && sql.size() == lastSql_.size()) return *last_;
-    auto it = statements_.find(sql);
+    const bool apart = !planFor_.isEmpty() && !dialect_.isSQLite();
+    if (!apart && last_ && sql.constData() == lastSql_.constData() && sql.size() == lastSql_.size())
+        return *last_;
+    const QString key = apart ? sql + QChar(0) + planFor_ : sql;
+    auto it = statements_.find(key);
     if (it == statements_.end()) {
         if (statements_.size() >= 200) forgetStatements();
         auto s = std::make_unique<Statement>(database());
@@ -906,7 +909,12 @@ Connection::Statement& Connection::prepared(const QString& sql) {
             s.reset();
             fail(e, sql, {});
         }
-        it = statements_.insert(sql, s.release());
+        it = statements_.insert(key, s.release());
+    }
+    if (apart) {
+        last_ = nullptr;
+        lastSql_.clear();
+        return **it;
     }
     lastSql_ = sql;
     last_ = *it;
@@ -1089,6 +1097,13 @@ QList<int> Connection::dateColumns(const QSqlRecord& rec) {
     return dates;
 }
 
+void Connection::forEach(const QString& sql, const Params& params, const QString& planFor,
+                         const std::function<void(const Row&)>& f) {
+    planFor_ = planFor;
+    const auto kept = qScopeGuard([this] { planFor_.clear(); });
+    forEach(sql, params, f);
+}
+
 void Connection::forEach(const QString& sql, const Params& params, const std::function<void(const Row&)>& f) {
     std::optional<Statement> local;
     // A procedure's rows are gone through as the server sends them: a long
@@ -1098,6 +1113,8 @@ void Connection::forEach(const QString& sql, const Params& params, const std::fu
     const auto taken = qScopeGuard([this] { rowsAsTheyCome_ = false; });
     Statement& s = run(sql, params, local);
     rowsAsTheyCome_ = false;
+    // Only this statement is kept apart, not those `f` may run.
+    planFor_.clear();
     QSqlQuery& q = s.query;
     Row row(q, described(s).dateColumns);
     if (sqlite3_stmt* sqlite = dialect_.isSQLite() ? sqliteStatement(q) : nullptr) {

@@ -226,6 +226,17 @@ public:
     // Runs a statement and hands each row to `f` as it is fetched, keeping
     // none: for procedures that compose their answer from the rows.
     void forEach(const QString& sql, const Params& params, const std::function<void(const Row&)>& f);
+    // The same, for a statement whose best plan depends on one of its values
+    // (a ward's list: a ward of two patients and one of thousands).
+    // PostgreSQL plans a prepared statement anew at each run while a plan
+    // for the values at hand looks cheaper than one for any value; the
+    // values of one prepared statement teach it that together.  Here each
+    // `planFor` (the value, a ward's code) has a prepared statement of its
+    // own, so the server learns each value's plan apart, and keeps it once
+    // it does.  The text and the values sent are the same.  SQLite keeps
+    // one.
+    void forEach(const QString& sql, const Params& params, const QString& planFor,
+                 const std::function<void(const Row&)>& f);
     // Runs a statement that returns no rows; the number of rows it changed.
     int execute(const QString& sql, const Params& params = {});
     // First column of the first row, or a null QVariant when there is none.
@@ -632,12 +643,16 @@ private:
     // The statement being run hands its rows as they come (forEach), not
     // its whole answer at once (query).
     bool rowsAsTheyCome_ = false;
+    // The value the statement being prepared is kept apart for (forEach).
+    QString planFor_;
     bool placeLooked_ = false;
     int quiet_ = 0;
     bool trace_ = false;
     StatementObserver observer_;
+    // Prepared statements by their text, and after a NUL the value they are
+    // kept apart for (never in a text: a statement's text holds no NUL).
     QHash<QString, Statement*> statements_;
-    // The statement prepared() gave last, and its text.
+    // The statement prepared() gave last, and its text (one not kept apart).
     Statement* last_ = nullptr;
     QString lastSql_;
     // The open connection's driver (statements ask it whether it is open

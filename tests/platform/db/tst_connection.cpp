@@ -282,6 +282,65 @@ private Q_SLOTS:
         QCOMPARE(rows, 2);
     }
 
+    // A statement kept apart for each of its values (a ward's list): a ward
+    // of two rows and one of two thousand, the small one shown again and
+    // again first, as a pharmacist's own ward is.  Each ward reads its own
+    // rows; the large ward's statement is not planned anew at every showing
+    // as the small ward's plans would have it (the server takes one plan
+    // for it, as it does for a statement only that ward runs); the same text
+    // run without a value to keep apart for is kept as before.
+    void aStatementKeptApartForAValueIsPlannedForIt() {
+        if (c().dialect().isSQLite()) QSKIP("SQLite keeps one plan of a prepared statement");
+        tdb->owner().execute(QStringLiteral("CREATE TABLE Inventory.tmpApart (Ward VARCHAR(8), N INTEGER)"));
+        const auto drop =
+            qScopeGuard([this] { tdb->owner().execute(QStringLiteral("DROP TABLE Inventory.tmpApart")); });
+        tdb->owner().execute(QStringLiteral(
+            "INSERT INTO Inventory.tmpApart SELECT 'ICU', g FROM generate_series(1, 2000) g "
+            "UNION ALL SELECT '3E', g FROM generate_series(1, 2) g"));
+        tdb->owner().execute(QStringLiteral("CREATE INDEX ix_tmpApart ON Inventory.tmpApart (Ward, N)"));
+        tdb->owner().execute(QStringLiteral("ANALYZE Inventory.tmpApart"));
+
+        const QString sql = QStringLiteral(
+            "SELECT a.N, b.N FROM Inventory.tmpApart a JOIN Inventory.tmpApart b ON b.Ward = a.Ward AND b.N "
+            "= a.N WHERE a.Ward = ? ORDER BY a.N");
+        const auto list = [&](const QString& ward) {
+            int rows = 0;
+            c().forEach(sql, {ward}, ward, [&](const db::Row& r) {
+                if (r.number(0) == r.number(1)) ++rows;
+            });
+            return rows;
+        };
+        for (int i = 0; i < 30; ++i) QCOMPARE(list(QStringLiteral("3E")), 2);
+        for (int i = 0; i < 10; ++i) QCOMPARE(list(QStringLiteral("ICU")), 2000);
+        int shared = 0;
+        c().forEach(sql, {QStringLiteral("ICU")}, [&](const db::Row&) { ++shared; });
+        QCOMPARE(shared, 2000);
+
+        // The server's prepared statements of a text (the driver prepares
+        // "PREPARE name AS text", its values as $1...).
+        const auto prepared = [&](const QString& text) {
+            QString server = text;
+            for (int n = 1; server.contains(QLatin1Char('?')); ++n)
+                server.replace(server.indexOf(QLatin1Char('?')), 1, QStringLiteral("$%1").arg(n));
+            return c().query(QStringLiteral("SELECT custom_plans + generic_plans AS Runs, generic_plans AS "
+                                            "Kept FROM pg_prepared_statements WHERE statement LIKE ? ORDER BY "
+                                            "Runs DESC"),
+                             {QStringLiteral("%") + server});
+        };
+        db::Recordset wards = prepared(sql);
+        // 3E's, ICU's, and the one not kept apart, each run as often as it
+        // was listed.
+        QCOMPARE(wards.recordCount(), 3);
+        QCOMPARE(wards.number(QStringLiteral("Runs")), 30.0);
+        wards.moveNext();
+        QCOMPARE(wards.number(QStringLiteral("Runs")), 10.0);
+        QVERIFY2(wards.number(QStringLiteral("Kept")) >= 5,
+                 qPrintable(QStringLiteral("ICU planned anew at %1 of its 10 showings")
+                                .arg(10 - wards.number(QStringLiteral("Kept")))));
+        wards.moveNext();
+        QCOMPARE(wards.number(QStringLiteral("Runs")), 1.0);
+    }
+
     // One kept statement read into recordsets of many sizes one after the
     // other (each run given room after the one before), and row by row in
     // between: every recordset holds what the rows read one by one hold,
