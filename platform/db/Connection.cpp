@@ -888,14 +888,14 @@ QString Connection::storagePlace(int kind) {
     return QStringLiteral("the data folder %1").arg(folder);
 }
 
-Connection::Statement& Connection::prepared(const QString& sql) {
+Connection::Statement& Connection::prepared(const QString& sql, const QString& planFor) {
     // The same text as the last statement's (a procedure run line by line):
     // the copy kept of it keeps its characters where they are and as they
     // are, so the same place is the same text.
-    const bool apart = !planFor_.isEmpty() && !dialect_.isSQLite();
+    const bool apart = !planFor.isEmpty() && !dialect_.isSQLite();
     if (!apart && last_ && sql.constData() == lastSql_.constData() && sql.size() == lastSql_.size())
         return *last_;
-    const QString key = apart ? sql + QChar(0) + planFor_ : sql;
+    const QString key = apart ? sql + QChar(0) + planFor : sql;
     auto it = statements_.find(key);
     if (it == statements_.end()) {
         if (statements_.size() >= 200) forgetStatements();
@@ -948,7 +948,8 @@ const Connection::Statement& Connection::described(Statement& s) const {
 }
 
 Connection::Statement& Connection::run(const QString& sql, const Params& params,
-                                       std::optional<Statement>& local, const Reader& read) {
+                                       std::optional<Statement>& local, const Reader& read,
+                                       const QString& planFor) {
     if (observer_ || trace_) trace(sql, params);
     for (const QVariant& v : params)
         if (holdsNul(v)) throw AppError(QString(), kNul);
@@ -992,7 +993,7 @@ Connection::Statement& Connection::run(const QString& sql, const Params& params,
         if (before) ownWrite(*before);
         return *local;
     }
-    Statement& s = prepared(sql);
+    Statement& s = prepared(sql, planFor);
     QSqlQuery& q = s.query;
     // Between two runs the statement is inactive: how its answer is taken
     // may change from one to the next.
@@ -1097,24 +1098,20 @@ QList<int> Connection::dateColumns(const QSqlRecord& rec) {
     return dates;
 }
 
-void Connection::forEach(const QString& sql, const Params& params, const QString& planFor,
-                         const std::function<void(const Row&)>& f) {
-    planFor_ = planFor;
-    const auto kept = qScopeGuard([this] { planFor_.clear(); });
-    forEach(sql, params, f);
+void Connection::forEach(const QString& sql, const Params& params, const std::function<void(const Row&)>& f) {
+    forEach(sql, params, QString(), f);
 }
 
-void Connection::forEach(const QString& sql, const Params& params, const std::function<void(const Row&)>& f) {
+void Connection::forEach(const QString& sql, const Params& params, const QString& planFor,
+                         const std::function<void(const Row&)>& f) {
     std::optional<Statement> local;
     // A procedure's rows are gone through as the server sends them: a long
     // list is composed while the server still reads its tables (PostgreSQL;
     // SQLite reads where it is).
     rowsAsTheyCome_ = true;
     const auto taken = qScopeGuard([this] { rowsAsTheyCome_ = false; });
-    Statement& s = run(sql, params, local);
+    Statement& s = run(sql, params, local, {}, planFor);
     rowsAsTheyCome_ = false;
-    // Only this statement is kept apart, not those `f` may run.
-    planFor_.clear();
     QSqlQuery& q = s.query;
     Row row(q, described(s).dateColumns);
     if (sqlite3_stmt* sqlite = dialect_.isSQLite() ? sqliteStatement(q) : nullptr) {

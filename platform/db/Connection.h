@@ -541,7 +541,8 @@ private:
     // `lookAtPlace`: also whether a SQLite data folder is still where it
     // was (see run()).
     void checkUsable(bool lookAtPlace = true);
-    Statement& prepared(const QString& sql);
+    // `planFor`: the value the statement is kept apart for (forEach).
+    Statement& prepared(const QString& sql, const QString& planFor = {});
     // Every call into the driver that may wait for the server goes here
     // (ServerWait::runHere): ended after the command timeout as a lost
     // connection, the windows repainting meanwhile.  SQLite: runs it as it
@@ -581,7 +582,7 @@ private:
     // the same wait for the server (its rows read, its end taken).
     using Reader = std::function<void(Statement&)>;
     Statement& run(const QString& sql, const Params& params, std::optional<Statement>& local,
-                   const Reader& read = {});
+                   const Reader& read = {}, const QString& planFor = {});
     // The statement's columns, read from the driver once per prepared
     // statement where its columns cannot change.
     const Statement& described(Statement& s) const;
@@ -643,8 +644,6 @@ private:
     // The statement being run hands its rows as they come (forEach), not
     // its whole answer at once (query).
     bool rowsAsTheyCome_ = false;
-    // The value the statement being prepared is kept apart for (forEach).
-    QString planFor_;
     bool placeLooked_ = false;
     int quiet_ = 0;
     bool trace_ = false;
