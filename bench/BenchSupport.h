@@ -205,12 +205,14 @@ inline QList<qint64> sizesArgument(const QStringList& args, QList<qint64> sizes)
 // Runs `run` on a hospital of its own on the PostgreSQL server `conninfo`
 // names (printing to `spoolFolder` when one is given), filled by `fill`
 // when it is made; the database is dropped afterwards, also when `run`
-// fails.
+// fails.  A second hospital beside the first has a `tag` of its own
+// ("beside"), which ends its name.
 template <class F>
 void onScratchPostgres(const QString& conninfo, const QString& spoolFolder, F&& run,
-                       const std::function<void(db::Connection&)>& fill = {}) {
+                       const std::function<void(db::Connection&)>& fill = {}, const QString& tag = {}) {
     const db::ConnectionSettings admin = db::ConnectionSettings::fromPostgresConnInfo(conninfo);
-    const QString name = QStringLiteral("pharmacy_bench_%1").arg(QCoreApplication::applicationPid());
+    const QString name = QStringLiteral("pharmacy_bench_%1").arg(QCoreApplication::applicationPid()) +
+                         (tag.isEmpty() ? QString() : QLatin1Char('_') + tag);
     auto server = db::Connection::open(admin);
     server->database().exec(QStringLiteral("CREATE DATABASE %1").arg(name));
     struct Drop {

@@ -5,8 +5,10 @@
 // first half alone (which puts a check on file and removes old rows) and a
 // whole check with the right password (both halves, the proof derived on
 // each side) are timed, the median of 30 each, and the rows left after them
-// counted.  The first half at the largest size must stay within 1.3 times
-// its time at none, whatever old rows it finds.
+// counted; in turns with the same on a second hospital beside it that has
+// none, so that both are timed on the machine as it is then, in five rounds
+// of sessions of their own.  The first half at the largest size must stay
+// within 1.3 times its time at none beside it, whatever old rows it finds.
 //
 // Then a flood: checks of employee numbers nobody has, each answered wrong,
 // and the refusals they noted (some of them of an employee number kept
@@ -47,10 +49,15 @@
 namespace {
 
 constexpr int kChecks = 30;
+// The rounds of sessions they are timed in, and the checks each session
+// asks first, untimed.
+constexpr int kRounds = 5;
+constexpr int kWarmUp = 4;
 
 // `count` checks asked and never answered, for employee numbers nobody has,
 // spread over the week before an hour ago: rows as the first half leaves
-// them, written by the database itself.
+// them (a token of the time asked, then random digits), written by the
+// database itself.
 void abandonChecks(db::Connection& c, int count) {
     db::Transaction tx(c);
     c.execute(QStringLiteral("DELETE FROM %1").arg(hospitaldb::kPasswordCheckAttempts));
@@ -60,7 +67,8 @@ void abandonChecks(db::Connection& c, int count) {
         QStringLiteral(
             "INSERT INTO %1 (Attempt, Employee, Departments, Supervisors, Salt, Proof, TxId, Issued, "
             "Expires) "
-            "SELECT md5(i::text) || md5((-i)::text), 'M' || i, '15', 0, md5(i::text), md5((i * 7)::text), "
+            "SELECT lpad(to_hex((extract(epoch FROM t) * 1000000)::bigint), 16, '0') || md5(i::text) || "
+            "md5((-i)::text), 'M' || i, '15', 0, md5(i::text), md5((i * 7)::text), "
             "pg_current_xact_id(), t, t + interval '15 minutes' "
             "FROM generate_series(1, ?) i, LATERAL (SELECT now() - interval '1 hour' - "
             "(i % 10080) * interval '1 minute' AS t) w")
@@ -128,7 +136,8 @@ void floodChecks(db::Connection& c, int count, const QString& salt, const QStrin
     for (int i = 0; i < 10; ++i) ask(QStringLiteral("FLOODWAIT"));
     const qint64 sample = rowsOf(c).refusals;
     const qint64 copies = std::max<qint64>(0, count / sample - 1);
-    const QString token = QStringLiteral("md5(%1 || k) || md5(k || %1)");
+    // A copy's token keeps the time its sample's begins with.
+    const QString token = QStringLiteral("left(%1, 16) || md5(%1 || k) || md5(k || %1)");
     db::Transaction tx(c);
     c.execute(
         QStringLiteral("INSERT INTO %1 (Attempt, Employee, Departments, Supervisors, Salt, Proof, "
@@ -239,21 +248,24 @@ private:
     std::vector<std::thread> threads_;
 };
 
-bool run(db::Connection& c, const QList<qint64>& sizes, int floodSize, int refusalFlood, int load) {
+bool run(db::Connection& c, db::Connection& beside, const QList<qint64>& sizes, int floodSize,
+         int refusalFlood, int load) {
     hospitaldb::Employee e;
     e.id = QStringLiteral("1001");
     e.name = QStringLiteral("Maria L. Santos");
     e.password = QStringLiteral("PHARMA");
     hospitaldb::addEmployee(c, e, bench::kCipherKey, bench::kCipherSeed);
+    hospitaldb::addEmployee(beside, e, bench::kCipherKey, bench::kCipherSeed);
     const QString salt = QStringLiteral("00112233445566778899aabbccddeeff");
     const QString proof = hospitaldb::passwordProof(salt, QStringLiteral("not the password"));
-    const auto firstHalf = [&] {
-        const db::Recordset rs = c.queryApart(
+    const auto firstHalfOn = [&](db::Connection& on) {
+        const db::Recordset rs = on.queryApart(
             QStringLiteral("SELECT Attempt FROM %1(?, '15', 0, ?, ?, NULL)")
                 .arg(hospitaldb::kPasswordAttemptFunction),
             {QStringLiteral("BENCH%1").arg(QRandomGenerator::global()->generate()), salt, proof});
         if (rs.eof() || rs.isNull(QStringLiteral("Attempt"))) std::puts("the first half gave no token?");
     };
+    const auto firstHalf = [&] { firstHalfOn(c); };
     // A check of a made-up number, answered.
     const auto wrongCheck = [&] {
         const db::Recordset rs = c.queryApart(
@@ -264,37 +276,68 @@ bool run(db::Connection& c, const QList<qint64>& sizes, int floodSize, int refus
             c.queryApart(QStringLiteral("SELECT Answer FROM %1(?)").arg(hospitaldb::kPasswordCheckFunction),
                          {rs.text(QStringLiteral("Attempt"))});
     };
-    const auto wholeCheck = [&] {
-        const db::Recordset rs = c.call(QStringLiteral("password.dbo.Pharma_CheckPassword"),
-                                        {QStringLiteral("1001"), QStringLiteral("15"), 0, 0,
-                                         QStringLiteral("PHARMA"), bench::kCipherKey, bench::kCipherSeed});
+    const auto wholeCheckOn = [&](db::Connection& on) {
+        const db::Recordset rs = on.call(QStringLiteral("password.dbo.Pharma_CheckPassword"),
+                                         {QStringLiteral("1001"), QStringLiteral("15"), 0, 0,
+                                          QStringLiteral("PHARMA"), bench::kCipherKey, bench::kCipherSeed});
         if (rs.recordCount() != 1) std::puts("the right password was not taken?");
     };
+    const auto wholeCheck = [&] { wholeCheckOn(c); };
     double atNone = 0;
     double atLargest = 0;
     for (const qint64 size : sizes) {
         abandonChecks(c, int(size));
-        std::vector<double> first, whole;
-        for (int i = 0; i < kChecks; ++i) {
-            first.push_back(bench::timed(firstHalf));
-            whole.push_back(bench::timed(wholeCheck));
+        abandonChecks(beside, 0);
+        // Each in turns with the same beside, which goes first every other
+        // time, in rounds of sessions opened anew: the server's process for
+        // a session runs on whichever processor the system gives it, and
+        // they need not all be as fast, so neither side keeps one for all
+        // its checks.  A new session's first checks (its plans made) are
+        // not timed.
+        std::vector<double> first, whole, firstBeside, wholeBeside;
+        for (int round = 0; round < kRounds; ++round) {
+            auto here = db::Connection::open(c.settings());
+            auto there = db::Connection::open(beside.settings());
+            for (int i = 0; i < kWarmUp; ++i) {
+                firstHalfOn(*here);
+                firstHalfOn(*there);
+            }
+            for (int i = 0; i < kChecks / kRounds; ++i) {
+                const auto timeHere = [&] {
+                    first.push_back(bench::timed([&] { firstHalfOn(*here); }));
+                    whole.push_back(bench::timed([&] { wholeCheckOn(*here); }));
+                };
+                const auto timeThere = [&] {
+                    firstBeside.push_back(bench::timed([&] { firstHalfOn(*there); }));
+                    wholeBeside.push_back(bench::timed([&] { wholeCheckOn(*there); }));
+                };
+                if (i % 2) {
+                    timeHere();
+                    timeThere();
+                } else {
+                    timeThere();
+                    timeHere();
+                }
+            }
         }
         const int left =
             c.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(hospitaldb::kPasswordCheckAttempts))
                 .toInt();
         std::printf(
-            "postgresql %7lld abandoned checks: first half %7.2f ms, whole check %7.2f ms "
-            "(median of %d); %d checks on file after them\n",
-            static_cast<long long>(size), bench::median(first), bench::median(whole), kChecks, left);
-        if (size == 0) atNone = bench::median(first);
+            "postgresql %7lld abandoned checks: first half %7.2f ms, whole check %7.2f ms; beside them at "
+            "none %7.2f ms and %7.2f ms (medians of %d); %d checks on file after them\n",
+            static_cast<long long>(size), bench::median(first), bench::median(whole),
+            bench::median(firstBeside), bench::median(wholeBeside), kChecks, left);
+        atNone = bench::median(firstBeside);
         atLargest = bench::median(first);
     }
     bool flat = true;
     if (atNone > 0) {
         const double growth = atLargest / atNone;
         flat = growth <= 1.3;
-        std::printf("postgresql first half at the largest size / at none: %.2f (must be <= 1.30): %s\n",
-                    growth, flat ? "ok" : "TOO SLOW");
+        std::printf(
+            "postgresql first half at the largest size / at none beside it: %.2f (must be <= 1.30): %s\n",
+            growth, flat ? "ok" : "TOO SLOW");
     }
     const bool bounded = refusalFlood <= 0 || boundedRefusals(c, refusalFlood, salt, proof);
     if (floodSize <= 0) return flat && bounded;
@@ -376,8 +419,12 @@ int main(int argc, char** argv) {
     hospitaldb::registerProcedures();
     bool flat = true;
     try {
-        bench::onScratchPostgres(pg, QString(),
-                                 [&](db::Connection& c) { flat = run(c, sizes, flood, refusals, load); });
+        bench::onScratchPostgres(pg, QString(), [&](db::Connection& c) {
+            bench::onScratchPostgres(
+                pg, QString(),
+                [&](db::Connection& beside) { flat = run(c, beside, sizes, flood, refusals, load); }, {},
+                QStringLiteral("beside"));
+        });
     } catch (const AppError& e) {
         std::fprintf(stderr, "bench_passwordcheck: %s\n", qPrintable(e.description()));
         return 1;

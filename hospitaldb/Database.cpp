@@ -293,17 +293,20 @@ QStringList passwordCheckFunctions() {
         // Old rows removed, a few of each kind (rows) and proofs forgotten
         // (proofs): the rows each statement takes are found again by their
         // place (ctid), not through the key, so a flood of old rows costs
-        // a few reads each.
+        // a few reads each.  First halves take the oldest (order ASC),
+        // answers the newest of those past their time (DESC): the index
+        // entries of rows an answer removed are passed over, once, by the
+        // next answer, not by the next first half.
         const QString tidy = QStringLiteral(R"(  -- Checks past their time: never answered, answered right or 'waiting',
   -- or answered wrong for a number nobody has.
   DELETE FROM {attempts} d WHERE d.ctid IN (
-    SELECT a.ctid FROM {attempts} a WHERE a.Expires < asked ORDER BY a.Expires LIMIT {rows}
+    SELECT a.ctid FROM {attempts} a WHERE a.Expires < asked ORDER BY a.Expires {order} LIMIT {rows}
     FOR UPDATE SKIP LOCKED);
   -- Checks never answered keep counting for a while, without their proof;
   -- those whose time is over by then go instead.
   WITH proofs AS (
     SELECT a.ctid AS id, a.Expires < asked AS past FROM {attempts} a
-    WHERE a.Proof IS NOT NULL AND a.Issued < stale ORDER BY a.Issued LIMIT {proofs} FOR UPDATE SKIP LOCKED),
+    WHERE a.Proof IS NOT NULL AND a.Issued < stale ORDER BY a.Issued {order} LIMIT {proofs} FOR UPDATE SKIP LOCKED),
   gone AS (DELETE FROM {attempts} d WHERE d.ctid IN (SELECT p.id FROM proofs p WHERE p.past))
   UPDATE {attempts} u SET Salt = NULL, Proof = NULL, CipherKey = NULL
     WHERE u.ctid IN (SELECT p.id FROM proofs p WHERE NOT p.past);
@@ -314,7 +317,7 @@ QStringList passwordCheckFunctions() {
   -- lifetime later, not at every check.
   SELECT array_agg(c.ctid) INTO due FROM (
     SELECT c.ctid FROM {clears} c WHERE coalesce(c.Looked, c.Cleared) < stale
-    ORDER BY coalesce(c.Looked, c.Cleared) LIMIT {rows} FOR UPDATE SKIP LOCKED) c;
+    ORDER BY coalesce(c.Looked, c.Cleared) {order} LIMIT {rows} FOR UPDATE SKIP LOCKED) c;
   IF due IS NOT NULL THEN
     DELETE FROM {attempts} d WHERE d.ctid IN (
       SELECT a.ctid FROM {clears} c JOIN {attempts} a ON a.Employee = c.Employee AND {before}
@@ -336,19 +339,21 @@ QStringList passwordCheckFunctions() {
   {keep}
   DELETE FROM {refusals} d WHERE d.ctid IN (
     SELECT r.ctid FROM {refusals} r WHERE r.RefusedAt < asked - make_interval(days => keep_days)
-    ORDER BY r.RefusedAt LIMIT {rows} FOR UPDATE SKIP LOCKED);)");
+    ORDER BY r.RefusedAt {order} LIMIT {rows} FOR UPDATE SKIP LOCKED);)");
         const QList<std::pair<const char*, QString>> names = {
             // What each first half removes: more than it adds (a check and
             // a refusal), so that first halves alone, never answered, keep
             // the tables small, and few, so that a first half costs about
             // the same whatever a flood left.
             {"{tidy_asked}", QString(tidy).replace(QLatin1String("{rows}"), QLatin1String("{few}"))
-                                 .replace(QLatin1String("{proofs}"), QLatin1String("{some}"))},
+                                 .replace(QLatin1String("{proofs}"), QLatin1String("{some}"))
+                                 .replace(QLatin1String("{order}"), QLatin1String("ASC"))},
             // What each answer removes: many, beside its derivation, which
             // costs a hundred times as much, so that the tables are back to
             // their size soon after a flood of checks.
             {"{tidy_answered}", QString(tidy).replace(QLatin1String("{rows}"), QLatin1String("{many}"))
-                                    .replace(QLatin1String("{proofs}"), QLatin1String("{many}"))},
+                                    .replace(QLatin1String("{proofs}"), QLatin1String("{many}"))
+                                    .replace(QLatin1String("{order}"), QLatin1String("DESC"))},
             // The failure limit, or that of an installation without its
             // row (before {policy}, which it names).
             {"{limit}",
@@ -519,10 +524,14 @@ END $do$)")),
         // count is only ever compared with the failure limit, so a flood of
         // checks of one number costs no more than the limit's rows), how
         // many of those were never answered, and the seconds left of a
-        // wait (found through the few checks that began one).
+        // wait (found through the few checks that began one).  In PL/pgSQL,
+        // so that the server plans its statement once a session: a function
+        // in SQL is planned again at every call, which cost ten times what
+        // the statement does.
         named(QStringLiteral(R"(CREATE FUNCTION {standing}(who text, except_attempt text, most integer,
-    OUT failures integer, OUT unanswered integer, OUT wait_seconds integer) LANGUAGE sql VOLATILE {settings} AS $fn$
-  SELECT f.failures, f.unanswered, w.wait_seconds
+    OUT failures integer, OUT unanswered integer, OUT wait_seconds integer) LANGUAGE plpgsql VOLATILE {settings} AS $fn$
+BEGIN
+  SELECT f.failures, f.unanswered, w.wait_seconds INTO failures, unanswered, wait_seconds
   FROM (SELECT count(*)::integer AS failures, (count(*) FILTER (WHERE r.Answer IS NULL))::integer AS unanswered
         FROM (SELECT a.Answer FROM {attempts} a
               WHERE a.Employee = who AND a.Attempt IS DISTINCT FROM except_attempt
@@ -533,8 +542,8 @@ END $do$)")),
        (SELECT coalesce(ceil(extract(epoch FROM max(a.WaitUntil) - clock_timestamp()))::integer, 0) AS wait_seconds
         FROM {attempts} a
         WHERE a.Employee = who AND a.WaitUntil > clock_timestamp() AND a.Attempt IS DISTINCT FROM except_attempt
-          AND NOT EXISTS (SELECT 1 FROM {clears} c WHERE {ended})) w
-$fn$)")),
+          AND NOT EXISTS (SELECT 1 FROM {clears} c WHERE {ended})) w;
+END $fn$)")),
         named(QStringLiteral("REVOKE ALL ON FUNCTION {standing}(text, text, integer) FROM PUBLIC")),
         // The first half: the check put on file, counted as a wrong password
         // and noted as a refusal not answered until the second half settles
@@ -573,7 +582,12 @@ BEGIN
     RETURN QUERY SELECT NULL::text, standing.wait_seconds, standing.unanswered;
     RETURN;
   END IF;
-  token := replace(gen_random_uuid()::text || gen_random_uuid()::text, '-', '');
+  -- The token: when it was asked (microseconds, 16 hex digits), then 64
+  -- random hex digits.  Tokens grow with time, so that each new check is
+  -- filed at the end of the index of tokens, on a page the server holds,
+  -- however many checks are on file.
+  token := lpad(to_hex((extract(epoch FROM asked) * 1000000)::bigint), 16, '0')
+           || replace(gen_random_uuid()::text || gen_random_uuid()::text, '-', '');
   INSERT INTO {attempts} (Attempt, Employee, Departments, Supervisors, Salt, Proof, CipherKey, TxId, Issued,
                           Expires)
     VALUES (token, who, departments, supervisors, salt, proof, cipher_key, pg_current_xact_id(), asked,

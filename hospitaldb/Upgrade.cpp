@@ -116,6 +116,10 @@ const QList<UpgradeStep>& upgradeSteps() {
         // limit, the wait read through an index of the checks that began
         // one (PostgreSQL).
         {35, installPasswordCheck},
+        // Password checks whose standing is planned once a session and whose
+        // tokens grow with time, so that a first half costs about the same
+        // however many checks are on file (PostgreSQL).
+        {36, installPasswordCheck},
     };
     return steps;
 }

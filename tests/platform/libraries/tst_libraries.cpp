@@ -2,6 +2,9 @@
 // start-up connects: connecting by the session's connection string, the
 // dispenser look-up and picker, and the workstation's two local options.
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
@@ -922,6 +925,119 @@ private Q_SLOTS:
                      qPrintable(QStringLiteral("answer: %1 rows after 600, %2 after 3,000")
                                     .arg(answerSmall)
                                     .arg(answerLarge)));
+    }
+
+    // The old rows an answer removes are not passed over by the next first
+    // half: the pages a first half reads (checks of made-up numbers past
+    // their time on file, spread over the table) are as many after an
+    // answer as after another first half.
+    void aFirstHalfReadsNoMoreAfterAnAnswer() {
+        if (!onPostgreSQL()) QSKIP("the server keeps the checks");
+        db::Connection& owner = tdb->owner();
+        const auto clear = qScopeGuard([&] { hospitaldb::clearPasswordChecks(owner); });
+        hospitaldb::clearPasswordChecks(owner);
+        // 3,000 checks answered wrong, their times spread over two days in
+        // no order of the table's, with their refusals.
+        owner.execute(
+            QStringLiteral("INSERT INTO %1 (Attempt, Employee, Departments, Supervisors, TxId, Issued, "
+                           "Answer, Expires) "
+                           "SELECT md5(i::text) || md5((-i)::text), 'M' || i, '15', 0, "
+                           "pg_current_xact_id(), t, 'wrong', t + interval '15 minutes' "
+                           "FROM generate_series(1, 3000) i, LATERAL (SELECT now() - interval "
+                           "'1 hour' - ((i * 7919) % 3001) * interval '1 minute' AS t) w")
+                .arg(hospitaldb::kPasswordCheckAttempts));
+        owner.execute(
+            QStringLiteral("INSERT INTO %1 (RefusedAt, Employee, Workstation, Reason, Attempt) "
+                           "SELECT Issued, Employee, 'pharmacy/PHARM-WS-09', 'wrong password', Attempt "
+                           "FROM %2")
+                .arg(hospitaldb::kPasswordCheckRefusals, hospitaldb::kPasswordCheckAttempts));
+        owner.execute(QStringLiteral("VACUUM ANALYZE %1, %2")
+                          .arg(hospitaldb::kPasswordCheckAttempts, hospitaldb::kPasswordCheckRefusals));
+        const QString salt = QStringLiteral("00112233445566778899aabbccddeeff");
+        const QString proof = hospitaldb::passwordProof(salt, QStringLiteral("a guess"));
+        const QString ask = QStringLiteral("SELECT Attempt FROM %1(?, '15', 0, ?, ?, NULL)")
+                                .arg(hospitaldb::kPasswordAttemptFunction);
+        int asked = 0;
+        const auto firstHalf = [&] {
+            return owner.scalar(ask, {QStringLiteral("NOBODY%1").arg(++asked), salt, proof}).toString();
+        };
+        // The pages a first half reads, rolled back: what EXPLAIN tells of
+        // it, asked through a function of the session's own, which binds
+        // the values.
+        owner.execute(
+            QStringLiteral(
+                "CREATE OR REPLACE FUNCTION pg_temp.first_half_plan(who text, salt text, proof text) RETURNS "
+                "text "
+                "LANGUAGE plpgsql AS $fn$ DECLARE plan text; BEGIN "
+                "EXECUTE 'EXPLAIN (ANALYZE, BUFFERS, FORMAT JSON) SELECT Attempt FROM %1($1, ''15'', 0, $2, "
+                "$3, NULL)' "
+                "INTO plan USING who, salt, proof; RETURN plan; END $fn$")
+                .arg(hospitaldb::kPasswordAttemptFunction));
+        const auto pages = [&] {
+            db::Transaction tx(owner);
+            const QString plan = owner
+                                     .scalar(QStringLiteral("SELECT pg_temp.first_half_plan(?, ?, ?)"),
+                                             {QStringLiteral("NOBODY%1").arg(++asked), salt, proof})
+                                     .toString();
+            tx.rollback();
+            const QJsonObject top = QJsonDocument::fromJson(plan.toUtf8())
+                                        .array()
+                                        .at(0)
+                                        .toObject()
+                                        .value(QStringLiteral("Plan"))
+                                        .toObject();
+            return top.value(QStringLiteral("Shared Hit Blocks")).toInt() +
+                   top.value(QStringLiteral("Shared Read Blocks")).toInt();
+        };
+        firstHalf();
+        const int afterFirstHalf = pages();
+        // A check asked and answered, which removes many old rows.
+        const QString token = firstHalf();
+        QVERIFY(!token.isEmpty());
+        owner.query(QStringLiteral("SELECT * FROM %1(?)").arg(hospitaldb::kPasswordCheckFunction), {token});
+        QVERIFY2(
+            owner.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(hospitaldb::kPasswordCheckAttempts))
+                    .toInt() < 3000 - 90,
+            "the answer removed no old checks");
+        const int afterAnswer = pages();
+        QVERIFY2(afterFirstHalf > 0, "no pages counted");
+        QVERIFY2(afterAnswer <= afterFirstHalf + 40,
+                 qPrintable(QStringLiteral("a first half read %1 pages after another, %2 after an answer")
+                                .arg(afterFirstHalf)
+                                .arg(afterAnswer)));
+    }
+
+    // Each check's token begins with the time it was asked, so that tokens
+    // grow in the order checks are asked (a new one filed at the end of
+    // their index), and goes on with 64 random hex digits.
+    void tokensGrowInTheOrderAsked() {
+        if (!onPostgreSQL()) QSKIP("the server keeps the checks");
+        db::Connection& owner = tdb->owner();
+        const auto clear = qScopeGuard([&] { hospitaldb::clearPasswordChecks(owner); });
+        const QString salt = QStringLiteral("00112233445566778899aabbccddeeff");
+        const QString proof = hospitaldb::passwordProof(salt, QStringLiteral("a guess"));
+        QStringList tokens;
+        for (int i = 0; i < 20; ++i)
+            tokens << owner
+                          .scalar(QStringLiteral("SELECT Attempt FROM %1(?, '15', 0, ?, ?, NULL)")
+                                      .arg(hospitaldb::kPasswordAttemptFunction),
+                                  {QStringLiteral("NOBODY%1").arg(i), salt, proof})
+                          .toString();
+        const QRegularExpression shape(QStringLiteral("^[0-9a-f]{80}$"));
+        QSet<QString> randomParts;
+        for (int i = 0; i < tokens.size(); ++i) {
+            QVERIFY2(shape.match(tokens.at(i)).hasMatch(), qPrintable(tokens.at(i)));
+            if (i > 0)
+                QVERIFY2(tokens.at(i - 1) < tokens.at(i), qPrintable(tokens.at(i - 1) + " " + tokens.at(i)));
+            randomParts << tokens.at(i).mid(16);
+        }
+        QCOMPARE(randomParts.size(), tokens.size());
+        // The time is the server's, in microseconds since 1970.
+        const qint64 asked = tokens.last().left(16).toLongLong(nullptr, 16);
+        const qint64 now =
+            owner.scalar(QStringLiteral("SELECT (extract(epoch FROM clock_timestamp()) * 1000000)::bigint"))
+                .toLongLong();
+        QVERIFY2(asked <= now && now - asked < 60LL * 1000000, qPrintable(QString::number(now - asked)));
     }
 
     // A check another session cancels (any workstation may cancel the
