@@ -8,7 +8,7 @@
 //  - the memory a listed row keeps (its recordset and the grid showing it);
 //  - for the lists and searches that show the same rows at every scale, how
 //    their time grows from the smallest scale to the largest, the two
-//    hospitals timed in turns.
+//    hospitals timed in turns, in rounds of sessions opened anew.
 // Exit status 1 when a figure misses its aim.
 // Each scale's demo hospital is ANALYZEd once made.  The lists are made from
 // a window's thread, as the main window makes them (bench::WindowApplication).
@@ -41,6 +41,13 @@ namespace {
 // Aims, printed beside the figures.
 constexpr double kListAim = 1.3;   // a list against its bare statements
 constexpr double kScaleAim = 2.0;  // the same rows at the largest scale against the smallest
+// The rounds of sessions those two are timed in, the turns of each, and
+// the lists a new session makes first, untimed: the server plans a
+// prepared statement anew at each of its first five runs, then keeps a
+// plan, as it has long since for a window open all day.
+constexpr int kScaleRounds = 5;
+constexpr int kScaleTurns = 3;
+constexpr int kScaleWarmUp = 6;
 constexpr double kBytesPerRowAim = 1024;
 // Rows from which the memory a row keeps is measured and aimed at.
 constexpr int kMemoryRows = 1000;
@@ -380,14 +387,44 @@ void run(const Backend& backend, const QList<int>& scales, const QString& only) 
             if (!k.sameRows) continue;
             const int smallRows = k.rows(*small.c).recordCount();
             const int largeRows = k.rows(*large.c).recordCount();
-            ui::FlexGrid gSmall, gLarge;
-            listOnce(*small.c, k, gSmall);
-            listOnce(*large.c, k, gLarge);
-            const bench::Pairs p = bench::interleaved(
-                15, [&] { listOnce(*large.c, k, gLarge); }, [&] { listOnce(*small.c, k, gSmall); });
-            std::printf("  %-38s %6d rows  %8.2f ms -> %8.2f ms  x%-6.2f %s%s\n", k.name, largeRows, p.plain,
-                        p.ours, p.ratio, judged(p.ratio <= kScaleAim),
-                        smallRows == largeRows ? "" : "  (rows differ)");
+            // In rounds of sessions opened anew on both: a session's server
+            // process runs on whichever processor the system gives it, and
+            // they need not all be as fast, so neither hospital keeps one
+            // for all its turns.  A new session's first lists (its
+            // statements prepared and planned) are not timed.
+            std::vector<double> smallTimes, largeTimes, ratios;
+            for (int round = 0; round < kScaleRounds; ++round) {
+                const auto onSmall = hospitaldb::open(small.place.settings);
+                const auto onLarge = hospitaldb::open(large.place.settings);
+                ui::FlexGrid gSmall, gLarge;
+                for (int i = 0; i < kScaleWarmUp; ++i) {
+                    listOnce(*onSmall, k, gSmall);
+                    listOnce(*onLarge, k, gLarge);
+                }
+                for (int i = 0; i < kScaleTurns; ++i) {
+                    double inSmall = 0, inLarge = 0;
+                    const auto timeSmall = [&] {
+                        inSmall = bench::timed([&] { listOnce(*onSmall, k, gSmall); });
+                    };
+                    const auto timeLarge = [&] {
+                        inLarge = bench::timed([&] { listOnce(*onLarge, k, gLarge); });
+                    };
+                    if ((round + i) % 2) {
+                        timeLarge();
+                        timeSmall();
+                    } else {
+                        timeSmall();
+                        timeLarge();
+                    }
+                    smallTimes.push_back(inSmall);
+                    largeTimes.push_back(inLarge);
+                    ratios.push_back(inSmall > 0 ? inLarge / inSmall : 0);
+                }
+            }
+            const double ratio = bench::median(ratios);
+            std::printf("  %-38s %6d rows  %8.2f ms -> %8.2f ms  x%-6.2f %s%s\n", k.name, largeRows,
+                        bench::median(smallTimes), bench::median(largeTimes), ratio,
+                        judged(ratio <= kScaleAim), smallRows == largeRows ? "" : "  (rows differ)");
         }
     }
     for (Hospital& h : hospitals) {
