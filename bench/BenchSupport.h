@@ -76,15 +76,24 @@ struct Pairs {
 // side leaves working in the background once its time is taken (a report's
 // pages counted after its first is shown) is let finish there, as it would
 // while its user looks, rather than weigh on the runs after it.
+//
+// `more` runs further rounds of the same sides (the same number of them),
+// as they are then: on sessions opened anew, say.  Their times join the
+// others', and the order of the rounds goes on where it was.
 class Turns {
 public:
+    Turns() = default;
     Turns(int rounds, const std::vector<std::function<void()>>& sides,
-          const std::function<void(int side)>& settle = {})
-        : times_(sides.size()) {
+          const std::function<void(int side)>& settle = {}) {
+        more(rounds, sides, settle);
+    }
+    void more(int rounds, const std::vector<std::function<void()>>& sides,
+              const std::function<void(int side)>& settle = {}) {
+        if (times_.empty()) times_.resize(sides.size());
         const int n = int(sides.size());
-        for (int round = 0; round < rounds; ++round)
+        for (int i = 0; i < rounds; ++i, ++round_)
             for (int k = 0; k < n; ++k) {
-                const int side = round / n % 2 ? (round + n - k) % n : (round + k) % n;
+                const int side = round_ / n % 2 ? (round_ + n - k) % n : (round_ + k) % n;
                 times_[std::size_t(side)].push_back(timed(sides[std::size_t(side)]));
                 if (settle) settle(side);
             }
@@ -103,6 +112,7 @@ public:
 
 private:
     std::vector<std::vector<double>> times_;
+    int round_ = 0;
 };
 
 // Runs two sides in turns, each pair in the other order than the one

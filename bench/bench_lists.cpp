@@ -392,7 +392,7 @@ void run(const Backend& backend, const QList<int>& scales, const QString& only) 
             // they need not all be as fast, so neither hospital keeps one
             // for all its turns.  A new session's first lists (its
             // statements prepared and planned) are not timed.
-            std::vector<double> smallTimes, largeTimes, ratios;
+            bench::Turns turns;
             for (int round = 0; round < kScaleRounds; ++round) {
                 const auto onSmall = hospitaldb::open(small.place.settings);
                 const auto onLarge = hospitaldb::open(large.place.settings);
@@ -401,30 +401,13 @@ void run(const Backend& backend, const QList<int>& scales, const QString& only) 
                     listOnce(*onSmall, k, gSmall);
                     listOnce(*onLarge, k, gLarge);
                 }
-                for (int i = 0; i < kScaleTurns; ++i) {
-                    double inSmall = 0, inLarge = 0;
-                    const auto timeSmall = [&] {
-                        inSmall = bench::timed([&] { listOnce(*onSmall, k, gSmall); });
-                    };
-                    const auto timeLarge = [&] {
-                        inLarge = bench::timed([&] { listOnce(*onLarge, k, gLarge); });
-                    };
-                    if ((round + i) % 2) {
-                        timeLarge();
-                        timeSmall();
-                    } else {
-                        timeSmall();
-                        timeLarge();
-                    }
-                    smallTimes.push_back(inSmall);
-                    largeTimes.push_back(inLarge);
-                    ratios.push_back(inSmall > 0 ? inLarge / inSmall : 0);
-                }
+                turns.more(kScaleTurns,
+                           {[&] { listOnce(*onSmall, k, gSmall); }, [&] { listOnce(*onLarge, k, gLarge); }});
             }
-            const double ratio = bench::median(ratios);
-            std::printf("  %-38s %6d rows  %8.2f ms -> %8.2f ms  x%-6.2f %s%s\n", k.name, largeRows,
-                        bench::median(smallTimes), bench::median(largeTimes), ratio,
-                        judged(ratio <= kScaleAim), smallRows == largeRows ? "" : "  (rows differ)");
+            const bench::Pairs p = turns.pair(1, 0);
+            std::printf("  %-38s %6d rows  %8.2f ms -> %8.2f ms  x%-6.2f %s%s\n", k.name, largeRows, p.plain,
+                        p.ours, p.ratio, judged(p.ratio <= kScaleAim),
+                        smallRows == largeRows ? "" : "  (rows differ)");
         }
     }
     for (Hospital& h : hospitals) {

@@ -288,13 +288,14 @@ bool run(db::Connection& c, db::Connection& beside, const QList<qint64>& sizes, 
     for (const qint64 size : sizes) {
         abandonChecks(c, int(size));
         abandonChecks(beside, 0);
-        // Each in turns with the same beside, which goes first every other
-        // time, in rounds of sessions opened anew: the server's process for
-        // a session runs on whichever processor the system gives it, and
+        // The first halves in turns with the same beside (bench::Turns), in
+        // rounds of sessions opened anew: the server's process for a
+        // session runs on whichever processor the system gives it, and
         // they need not all be as fast, so neither side keeps one for all
         // its checks.  A new session's first checks (its plans made) are
-        // not timed.
-        std::vector<double> first, whole, firstBeside, wholeBeside;
+        // not timed.  A whole check follows each first half on its side.
+        bench::Turns turns;
+        std::vector<double> whole, wholeBeside;
         for (int round = 0; round < kRounds; ++round) {
             auto here = db::Connection::open(c.settings());
             auto there = db::Connection::open(beside.settings());
@@ -302,34 +303,23 @@ bool run(db::Connection& c, db::Connection& beside, const QList<qint64>& sizes, 
                 firstHalfOn(*here);
                 firstHalfOn(*there);
             }
-            for (int i = 0; i < kChecks / kRounds; ++i) {
-                const auto timeHere = [&] {
-                    first.push_back(bench::timed([&] { firstHalfOn(*here); }));
-                    whole.push_back(bench::timed([&] { wholeCheckOn(*here); }));
-                };
-                const auto timeThere = [&] {
-                    firstBeside.push_back(bench::timed([&] { firstHalfOn(*there); }));
-                    wholeBeside.push_back(bench::timed([&] { wholeCheckOn(*there); }));
-                };
-                if (i % 2) {
-                    timeHere();
-                    timeThere();
-                } else {
-                    timeThere();
-                    timeHere();
-                }
-            }
+            turns.more(kChecks / kRounds, {[&] { firstHalfOn(*there); }, [&] { firstHalfOn(*here); }},
+                       [&](int side) {
+                           db::Connection& on = side ? *here : *there;
+                           (side ? whole : wholeBeside).push_back(bench::timed([&] { wholeCheckOn(on); }));
+                       });
         }
+        const bench::Pairs first = turns.pair(1, 0);
         const int left =
             c.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(hospitaldb::kPasswordCheckAttempts))
                 .toInt();
         std::printf(
             "postgresql %7lld abandoned checks: first half %7.2f ms, whole check %7.2f ms; beside them at "
             "none %7.2f ms and %7.2f ms (medians of %d); %d checks on file after them\n",
-            static_cast<long long>(size), bench::median(first), bench::median(whole),
-            bench::median(firstBeside), bench::median(wholeBeside), kChecks, left);
-        atNone = bench::median(firstBeside);
-        atLargest = bench::median(first);
+            static_cast<long long>(size), first.ours, bench::median(whole), first.plain,
+            bench::median(wholeBeside), kChecks, left);
+        atNone = first.plain;
+        atLargest = first.ours;
     }
     bool flat = true;
     if (atNone > 0) {

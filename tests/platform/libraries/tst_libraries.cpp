@@ -966,12 +966,10 @@ private Q_SLOTS:
         // the values.
         owner.execute(
             QStringLiteral(
-                "CREATE OR REPLACE FUNCTION pg_temp.first_half_plan(who text, salt text, proof text) RETURNS "
-                "text "
-                "LANGUAGE plpgsql AS $fn$ DECLARE plan text; BEGIN "
-                "EXECUTE 'EXPLAIN (ANALYZE, BUFFERS, FORMAT JSON) SELECT Attempt FROM %1($1, ''15'', 0, $2, "
-                "$3, NULL)' "
-                "INTO plan USING who, salt, proof; RETURN plan; END $fn$")
+                "CREATE OR REPLACE FUNCTION pg_temp.first_half_plan(who text, salt text, proof text) "
+                "RETURNS text LANGUAGE plpgsql AS $fn$ DECLARE plan text; BEGIN EXECUTE "
+                "'EXPLAIN (ANALYZE, BUFFERS, FORMAT JSON) SELECT Attempt FROM %1($1, ''15'', 0, $2, $3, "
+                "NULL)' INTO plan USING who, salt, proof; RETURN plan; END $fn$")
                 .arg(hospitaldb::kPasswordAttemptFunction));
         const auto pages = [&] {
             db::Transaction tx(owner);
