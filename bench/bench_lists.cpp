@@ -43,11 +43,14 @@ constexpr double kListAim = 1.3;   // a list against its bare statements
 constexpr double kScaleAim = 2.0;  // the same rows at the largest scale against the smallest
 // The rounds of sessions those two are timed in, the turns of each, and
 // the lists a new session makes first, untimed: the server plans a
-// prepared statement anew at each of its first five runs, then keeps a
-// plan, as it has long since for a window open all day.
+// prepared statement anew at each of its first five runs and makes the
+// plan it keeps at the sixth, and a new server process's caches take a
+// few runs more to settle (a one-row list ran 0.1-0.15 ms on the server at
+// its seventh to ninth runs, 0.05 ms from about its tenth), as they have
+// long since for a window open all day.
 constexpr int kScaleRounds = 5;
-constexpr int kScaleTurns = 3;
-constexpr int kScaleWarmUp = 6;
+constexpr int kScaleTurns = 5;
+constexpr int kScaleWarmUp = 20;
 constexpr double kBytesPerRowAim = 1024;
 // Rows from which the memory a row keeps is measured and aimed at.
 constexpr int kMemoryRows = 1000;
