@@ -228,8 +228,14 @@ void onScratchPostgres(const QString& conninfo, const QString& spoolFolder, F&& 
     struct Drop {
         db::Connection& server;
         const QString& name;
+        // FORCE ends the sessions a bench left open, but fails when the
+        // server's own maintenance is at work in the database (the role may
+        // not end it); the plain drop then stops that maintenance itself.
         ~Drop() {
-            server.database().exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
+            const QSqlQuery forced =
+                server.database().exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
+            if (forced.lastError().isValid())
+                server.database().exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(name));
         }
     } drop{*server, name};
     db::ConnectionSettings s = admin;
