@@ -234,8 +234,12 @@ void onScratchPostgres(const QString& conninfo, const QString& spoolFolder, F&& 
         ~Drop() {
             const QSqlQuery forced =
                 server.database().exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
-            if (forced.lastError().isValid())
+            if (!forced.lastError().isValid()) return;
+            const QSqlQuery plain =
                 server.database().exec(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(name));
+            if (plain.lastError().isValid())
+                std::fprintf(stderr, "bench: the database %s is left on the server: %s\n", qPrintable(name),
+                             qPrintable(plain.lastError().text()));
         }
     } drop{*server, name};
     db::ConnectionSettings s = admin;
