@@ -1768,13 +1768,17 @@ struct LineReader::Private {
         });
     }
 
-    // No more cells come; the helper, when there is one, has ended or (when
-    // the read is not given up) is told to stop while it waits for more:
-    // the reader makes the rest itself rather than wait for it to wake.
+    // No more cells come: the helper, when there is one, stops at its next
+    // line, and the reader makes the rest itself.  A helper at work is
+    // waited for only to end the line in hand, not to make all those left:
+    // its processor may be shared with other work (one at a third of the
+    // reader's speed made a report of 5,000 lines wait for it for several
+    // milliseconds).  One waiting for more cells is not waited for to
+    // wake, unless the read is given up (its lines then go).
     void end(bool giveUp) {
         std::unique_lock lock(mutex);
         ended = true;
-        stop = stop || giveUp || (running && !making);
+        stop = true;
         more.notify_one();
         if (!giveUp && !making) return;
         done.wait(lock, [&] { return !running; });

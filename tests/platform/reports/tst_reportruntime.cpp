@@ -2319,11 +2319,19 @@ private slots:
         }
     }
 
-    // Rows that come slowly: the thread making the lines catches up and
-    // waits for more; the last rows come and the read ends while it waits,
-    // and the reader makes them itself.  The lines are the lines of the
-    // rows laid out whole, and no thread is left at work.
+    // The read ends while the thread making the lines waits for more (rows
+    // that come slowly: it has caught up), or while it is still at work
+    // (rows that come at once: it is stopped at its next line, wherever
+    // that falls, rather than waited for).  Either way the reader makes
+    // the rest itself, the lines are the lines of the rows laid out whole,
+    // and no thread is left at work.
+    void linesOfRowsComingSlowlyAreMadeWhole_data() {
+        QTest::addColumn<bool>("slowly");
+        QTest::newRow("the thread waits for more") << true;
+        QTest::newRow("the thread is at work") << false;
+    }
     void linesOfRowsComingSlowlyAreMadeWhole() {
+        QFETCH(bool, slowly);
         const reports::ReportDefinition def = linesBySlip();
         const QStringList fields{QStringLiteral("Slip"), QStringLiteral("Code"), QStringLiteral("Name"),
                                  QStringLiteral("Amount"), QStringLiteral("TransDate")};
@@ -2364,7 +2372,7 @@ private slots:
         handOver(0, before);
         QVERIFY(reader.threaded());
         // Long enough for the thread to make them all and wait.
-        QTest::qWait(100);
+        if (slowly) QTest::qWait(100);
         handOver(before, cells);
         const std::shared_ptr<const reports::MadeLines> made = reader.finish(data);
         QVERIFY(made);
