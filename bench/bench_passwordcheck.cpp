@@ -12,15 +12,17 @@
 //
 // Then a flood: checks of employee numbers nobody has, each answered wrong,
 // and the refusals they noted (some of them of an employee number kept
-// waiting), 0 and 100,000 of each, moved back past the time they are kept
-// for.  The same two timings at each, while --load N other sessions (2 by
-// default) ask first halves of made-up numbers without a pause, as busy
-// workstations would; then checks are asked and answered (of made-up
-// numbers, as the flood's were) until the flood's rows are gone, and how
-// many it took is printed with what the tables hold then.  The first half
-// with the flood must stay within twice its time without it (under 2),
-// and the flood must be gone within one check for every 50 of its rows
-// (a first half removes a few old rows, an answer many).
+// waiting), 100,000 of each, moved back past the time they are kept for.
+// The same two timings, in turns with the same on the hospital beside,
+// which has none, in rounds of sessions as above, while on each hospital
+// --load N other sessions (2 by default) ask first halves of made-up
+// numbers without a pause, as busy workstations would; then checks are
+// asked and answered (of made-up numbers, as the flood's were) until the
+// flood's rows are gone, and how many it took is printed with what the
+// tables hold then.  The first half with the flood must stay within twice
+// its time beside it without one (under 2, the median of the pairs'
+// ratios), and the flood must be gone within one check for every 50 of its
+// rows (a first half removes a few old rows, an answer many).
 //
 // Last, the refusals kept after a flood of first halves never answered
 // (--refusals N of them, half of one employee number, half of numbers made
@@ -39,6 +41,7 @@
 #include <QRandomGenerator>
 #include <atomic>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "bench/BenchSupport.h"
@@ -265,7 +268,6 @@ bool run(db::Connection& c, db::Connection& beside, const QList<qint64>& sizes, 
             {QStringLiteral("BENCH%1").arg(QRandomGenerator::global()->generate()), salt, proof});
         if (rs.eof() || rs.isNull(QStringLiteral("Attempt"))) std::puts("the first half gave no token?");
     };
-    const auto firstHalf = [&] { firstHalfOn(c); };
     // A check of a made-up number, answered.
     const auto wrongCheck = [&] {
         const db::Recordset rs = c.queryApart(
@@ -282,20 +284,21 @@ bool run(db::Connection& c, db::Connection& beside, const QList<qint64>& sizes, 
                                           QStringLiteral("PHARMA"), bench::kCipherKey, bench::kCipherSeed});
         if (rs.recordCount() != 1) std::puts("the right password was not taken?");
     };
-    const auto wholeCheck = [&] { wholeCheckOn(c); };
-    double atNone = 0;
-    double atLargest = 0;
-    for (const qint64 size : sizes) {
-        abandonChecks(c, int(size));
-        abandonChecks(beside, 0);
-        // The first halves in turns with the same beside (bench::Turns), in
-        // rounds of sessions opened anew: the server's process for a
-        // session runs on whichever processor the system gives it, and
-        // they need not all be as fast, so neither side keeps one for all
-        // its checks.  A new session's first checks (its plans made) are
-        // not timed.  A whole check follows each first half on its side.
-        bench::Turns turns;
+    // The first halves here in turns with the same beside (bench::Turns),
+    // in rounds of sessions opened anew: the server's process for a session
+    // runs on whichever processor the system gives it, and they need not
+    // all be as fast (one may run at a third of another's speed for a
+    // while), so neither side keeps one for all its checks.  A new
+    // session's first checks (its plans made) are not timed.  A whole check
+    // follows each first half on its side.  What comes of it: the first
+    // halves' pairs here / beside, and the whole checks here and beside.
+    struct Timed {
+        bench::Pairs first;
         std::vector<double> whole, wholeBeside;
+    };
+    const auto inTurns = [&] {
+        Timed t;
+        bench::Turns turns;
         for (int round = 0; round < kRounds; ++round) {
             auto here = db::Connection::open(c.settings());
             auto there = db::Connection::open(beside.settings());
@@ -303,13 +306,25 @@ bool run(db::Connection& c, db::Connection& beside, const QList<qint64>& sizes, 
                 firstHalfOn(*here);
                 firstHalfOn(*there);
             }
-            turns.more(kChecks / kRounds, {[&] { firstHalfOn(*there); }, [&] { firstHalfOn(*here); }},
-                       [&](int side) {
-                           db::Connection& on = side ? *here : *there;
-                           (side ? whole : wholeBeside).push_back(bench::timed([&] { wholeCheckOn(on); }));
-                       });
+            turns.more(
+                kChecks / kRounds, {[&] { firstHalfOn(*there); }, [&] { firstHalfOn(*here); }},
+                [&](int side) {
+                    db::Connection& on = side ? *here : *there;
+                    (side ? t.whole : t.wholeBeside).push_back(bench::timed([&] { wholeCheckOn(on); }));
+                });
         }
-        const bench::Pairs first = turns.pair(1, 0);
+        t.first = turns.pair(1, 0);
+        return t;
+    };
+    double atNone = 0;
+    double atLargest = 0;
+    for (const qint64 size : sizes) {
+        abandonChecks(c, int(size));
+        abandonChecks(beside, 0);
+        const Timed checks = inTurns();
+        const bench::Pairs& first = checks.first;
+        const std::vector<double>& whole = checks.whole;
+        const std::vector<double>& wholeBeside = checks.wholeBeside;
         const int left =
             c.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(hospitaldb::kPasswordCheckAttempts))
                 .toInt();
@@ -332,26 +347,26 @@ bool run(db::Connection& c, db::Connection& beside, const QList<qint64>& sizes, 
     const bool bounded = refusalFlood <= 0 || boundedRefusals(c, refusalFlood, salt, proof);
     if (floodSize <= 0) return flat && bounded;
 
-    double withoutFlood = 0;
-    double withFlood = 0;
-    for (const int size : {0, floodSize}) {
-        floodChecks(c, size, salt, proof);
-        const Rows flood = rowsOf(c);
-        std::vector<double> first, whole;
-        {
-            Load busy(c.settings(), load, salt, proof);
-            for (int i = 0; i < kChecks; ++i) {
-                first.push_back(bench::timed(firstHalf));
-                whole.push_back(bench::timed(wholeCheck));
-            }
-        }
+    // The flood here, in turns with the same checks beside, which has none
+    // (as above): each hospital with `load` busy sessions of its own.
+    floodChecks(beside, 0, salt, proof);
+    floodChecks(c, floodSize, salt, proof);
+    const Rows flooded = rowsOf(c);
+    const Rows none = rowsOf(beside);
+    Timed underFlood;
+    {
+        Load busy(c.settings(), load, salt, proof);
+        Load busyBeside(beside.settings(), load, salt, proof);
+        underFlood = inTurns();
+    }
+    for (const auto& [rows, first, whole] :
+         {std::tuple(none, underFlood.first.plain, &underFlood.wholeBeside),
+          std::tuple(flooded, underFlood.first.ours, &underFlood.whole)})
         std::printf(
             "postgresql flood of %7lld wrong checks of made-up numbers, %7lld refusals, past their time, %d "
             "sessions busy beside: first half %7.2f ms, whole check %7.2f ms (median of %d)\n",
-            static_cast<long long>(flood.checks), static_cast<long long>(flood.refusals), load,
-            bench::median(first), bench::median(whole), kChecks);
-        (size == 0 ? withoutFlood : withFlood) = bench::median(first);
-    }
+            static_cast<long long>(rows.checks), static_cast<long long>(rows.refusals), load, first,
+            bench::median(*whole), kChecks);
     // Checks until the flood's rows are gone, at most one for every 50 of
     // the largest kind's rows.
     const Rows flood = rowsOf(c, QStringLiteral("1 day"));
@@ -379,7 +394,8 @@ bool run(db::Connection& c, db::Connection& beside, const QList<qint64>& sizes, 
             "%lld refusals: THE TABLES DO NOT RETURN TO THEIR SIZE\n",
             static_cast<long long>(asked), took / 1000, static_cast<long long>(left.checks),
             static_cast<long long>(left.clears), static_cast<long long>(left.refusals));
-    const double growth = withoutFlood > 0 ? withFlood / withoutFlood : 0;
+    // The median of the pairs' ratios.
+    const double growth = underFlood.first.ratio;
     const bool same = growth < 2.0;
     std::printf("postgresql first half with the flood / without: %.2f (must be under 2.00): %s\n", growth,
                 same ? "ok" : "TOO SLOW");
