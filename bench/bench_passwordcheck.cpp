@@ -41,7 +41,6 @@
 #include <QRandomGenerator>
 #include <atomic>
 #include <thread>
-#include <tuple>
 #include <vector>
 
 #include "bench/BenchSupport.h"
@@ -359,14 +358,15 @@ bool run(db::Connection& c, db::Connection& beside, const QList<qint64>& sizes, 
         Load busyBeside(beside.settings(), load, salt, proof);
         underFlood = inTurns();
     }
-    for (const auto& [rows, first, whole] :
-         {std::tuple(none, underFlood.first.plain, &underFlood.wholeBeside),
-          std::tuple(flooded, underFlood.first.ours, &underFlood.whole)})
+    const auto print = [&](const Rows& rows, double first, const std::vector<double>& whole) {
         std::printf(
             "postgresql flood of %7lld wrong checks of made-up numbers, %7lld refusals, past their time, %d "
             "sessions busy beside: first half %7.2f ms, whole check %7.2f ms (median of %d)\n",
             static_cast<long long>(rows.checks), static_cast<long long>(rows.refusals), load, first,
-            bench::median(*whole), kChecks);
+            bench::median(whole), kChecks);
+    };
+    print(none, underFlood.first.plain, underFlood.wholeBeside);
+    print(flooded, underFlood.first.ours, underFlood.whole);
     // Checks until the flood's rows are gone, at most one for every 50 of
     // the largest kind's rows.
     const Rows flood = rowsOf(c, QStringLiteral("1 day"));

@@ -2320,17 +2320,17 @@ private slots:
     }
 
     // The read ends while the thread making the lines waits for more (rows
-    // that come slowly: it has caught up), or while it is still at work
-    // (rows that come at once: it is stopped at its next line, wherever
-    // that falls, rather than waited for).  Either way the reader makes
-    // the rest itself, the lines are the lines of the rows laid out whole,
-    // and no thread is left at work.
-    void linesOfRowsComingSlowlyAreMadeWhole_data() {
+    // that come slowly: it has caught up), or, as a rule, while it is still
+    // at work (rows that come at once: it is stopped at its next line,
+    // wherever that falls, rather than waited for).  Either way the reader
+    // makes the rest itself, the lines are the lines of the rows laid out
+    // whole, and no thread is left at work.
+    void linesAreMadeWholeWhenTheReadEnds_data() {
         QTest::addColumn<bool>("slowly");
         QTest::newRow("the thread waits for more") << true;
         QTest::newRow("the thread is at work") << false;
     }
-    void linesOfRowsComingSlowlyAreMadeWhole() {
+    void linesAreMadeWholeWhenTheReadEnds() {
         QFETCH(bool, slowly);
         const reports::ReportDefinition def = linesBySlip();
         const QStringList fields{QStringLiteral("Slip"), QStringLiteral("Code"), QStringLiteral("Name"),
