@@ -138,28 +138,38 @@ void floodChecks(db::Connection& c, int count, const QString& salt, const QStrin
     for (int i = 0; i < 10; ++i) ask(QStringLiteral("FLOODWAIT"));
     const qint64 sample = rowsOf(c).refusals;
     const qint64 copies = std::max<qint64>(0, count / sample - 1);
-    // A copy's token keeps the time its sample's begins with.
-    const QString token = QStringLiteral("left(%1, 16) || md5(%1 || k) || md5(k || %1)");
+    // Copy k is asked k seconds before its sample, and the copies are
+    // written in the order of their times, as a flood from a workstation
+    // comes: one check after another, no two at the same time.  Rows
+    // that shared a time (copied hundreds of times over) would sit in one
+    // entry of each index by time, which the server marks removed only
+    // once all of its rows are: every first half would pass over all the
+    // rows of the entry removed before it, as no real flood makes it.  A
+    // copy's token begins with its own time, as the first half writes it.
+    const QString earlier = QStringLiteral("k * interval '1 second'");
+    const QString token = QStringLiteral(
+        "lpad(to_hex(('x' || left(%1, 16))::bit(64)::bigint - k * 1000000), 16, '0') || md5(%1 || k) || "
+        "md5(k || %1)");
     db::Transaction tx(c);
     c.execute(
         QStringLiteral("INSERT INTO %1 (Attempt, Employee, Departments, Supervisors, Salt, Proof, "
                        "CipherKey, TxId, Issued, Answer, WaitUntil, Expires) "
                        "SELECT %2, a.Employee || '-' || k, a.Departments, a.Supervisors, a.Salt, a.Proof, "
-                       "a.CipherKey, a.TxId, a.Issued, a.Answer, a.WaitUntil, a.Expires "
-                       "FROM %1 a, generate_series(1, ?) k")
-            .arg(hospitaldb::kPasswordCheckAttempts, token.arg(QStringLiteral("a.Attempt"))),
+                       "a.CipherKey, a.TxId, a.Issued - %3, a.Answer, a.WaitUntil - %3, a.Expires - %3 "
+                       "FROM %1 a, generate_series(1, ?) k ORDER BY a.Issued - %3")
+            .arg(hospitaldb::kPasswordCheckAttempts, token.arg(QStringLiteral("a.Attempt")), earlier),
         {copies});
     c.execute(QStringLiteral("INSERT INTO %1 (Employee, Cleared, Seen, Writer, Reason) "
-                             "SELECT c.Employee || '-' || k, c.Cleared, c.Seen, c.Writer, c.Reason "
-                             "FROM %1 c, generate_series(1, ?) k")
-                  .arg(hospitaldb::kPasswordCheckClears),
+                             "SELECT c.Employee || '-' || k, c.Cleared - %2, c.Seen, c.Writer, c.Reason "
+                             "FROM %1 c, generate_series(1, ?) k ORDER BY c.Cleared - %2")
+                  .arg(hospitaldb::kPasswordCheckClears, earlier),
               {copies});
     c.execute(
         QStringLiteral("INSERT INTO %1 (RefusedAt, Employee, Workstation, ClientAddress, Reason, Attempt) "
-                       "SELECT r.RefusedAt, r.Employee || '-' || k, r.Workstation, r.ClientAddress, "
+                       "SELECT r.RefusedAt - %3, r.Employee || '-' || k, r.Workstation, r.ClientAddress, "
                        "r.Reason, CASE WHEN r.Attempt IS NOT NULL THEN %2 END "
-                       "FROM %1 r, generate_series(1, ?) k")
-            .arg(hospitaldb::kPasswordCheckRefusals, token.arg(QStringLiteral("r.Attempt"))),
+                       "FROM %1 r, generate_series(1, ?) k ORDER BY r.RefusedAt - %3")
+            .arg(hospitaldb::kPasswordCheckRefusals, token.arg(QStringLiteral("r.Attempt")), earlier),
         {copies});
     const QString back = QStringLiteral("interval '31 days'");
     c.execute(QStringLiteral("UPDATE %1 SET Issued = Issued - %2, WaitUntil = WaitUntil - %2, "
