@@ -62,9 +62,7 @@ constexpr int kWarmUp = 4;
 // database itself.
 void abandonChecks(db::Connection& c, int count) {
     db::Transaction tx(c);
-    c.execute(QStringLiteral("DELETE FROM %1").arg(hospitaldb::kPasswordCheckAttempts));
-    c.execute(QStringLiteral("DELETE FROM %1").arg(hospitaldb::kPasswordCheckRefusals));
-    c.execute(QStringLiteral("DELETE FROM %1").arg(hospitaldb::kPasswordCheckClears));
+    hospitaldb::clearPasswordChecks(c);
     c.execute(
         QStringLiteral(
             "INSERT INTO %1 (Attempt, Employee, Departments, Supervisors, Salt, Proof, TxId, Issued, "
@@ -111,12 +109,6 @@ Rows rowsOf(db::Connection& c, const QString& olderThan = QString()) {
             count(hospitaldb::kPasswordCheckRefusals, QStringLiteral("RefusedAt"))};
 }
 
-void clearChecks(db::Connection& c) {
-    for (const QString& table : {hospitaldb::kPasswordCheckAttempts, hospitaldb::kPasswordCheckRefusals,
-                                 hospitaldb::kPasswordCheckClears})
-        c.execute(QStringLiteral("DELETE FROM %1").arg(table));
-}
-
 // What a workstation that tries employee numbers nobody has leaves: about
 // `count` checks answered wrong, each with its refusal, and the refusals of
 // a made-up number kept waiting.  A sample is asked through the functions
@@ -124,7 +116,7 @@ void clearChecks(db::Connection& c) {
 // numbers; then everything is moved back 31 days, past the time any of it
 // is kept for.
 void floodChecks(db::Connection& c, int count, const QString& salt, const QString& proof) {
-    clearChecks(c);
+    hospitaldb::clearPasswordChecks(c);
     if (count <= 0) return;
     const auto ask = [&](const QString& employee) {
         const db::Recordset rs = c.queryApart(QStringLiteral("SELECT Attempt FROM %1(?, '15', 0, ?, ?, NULL)")
@@ -190,7 +182,7 @@ void floodChecks(db::Connection& c, int count, const QString& salt, const QStrin
 // of one employee number, under bounds of count / 10 in all and 500 per
 // employee number; true when they are within them.
 bool boundedRefusals(db::Connection& c, int count, const QString& salt, const QString& proof) {
-    clearChecks(c);
+    hospitaldb::clearPasswordChecks(c);
     const int inAll = std::max(1, count / 10);
     const int perEmployee = 500;
     c.execute(QStringLiteral("UPDATE %1 SET MaxRefusals = ?, MaxRefusalsPerEmployee = ?")

@@ -154,6 +154,13 @@ QStringList existingSchemas(db::Connection& c) {
     return found;
 }
 
+// Sets the marks of passwordCheckFunctions back to the front of their
+// indexes, as where rows are written with times of the past.
+QString passwordCheckMarksStartOver() {
+    return QStringLiteral("SELECT setval('%1', 0), setval('%2', 0), setval('%3', 0)")
+        .arg(kPasswordCheckMarkExpires, kPasswordCheckMarkRefused, kPasswordCheckMarkSeq);
+}
+
 // What the owner's password check uses besides its two halves: the
 // deciphering and the derivation, which nobody else may run, the failure
 // limit and the refusals.  Tables are made where they are missing and a
@@ -243,6 +250,15 @@ QStringList passwordCheckFoundations() {
             .arg(kPasswordCheckRefusals),
         QStringLiteral("CREATE INDEX IF NOT EXISTS pharmacy_password_refusals_employee ON %1 (Employee, Seq)")
             .arg(kPasswordCheckRefusals),
+        // Where the first halves' removals last ended (passwordCheckFunctions),
+        // which start over with the check made anew.
+        QStringLiteral("CREATE SEQUENCE IF NOT EXISTS %1 AS bigint MINVALUE 0 START 0")
+            .arg(kPasswordCheckMarkExpires),
+        QStringLiteral("CREATE SEQUENCE IF NOT EXISTS %1 AS bigint MINVALUE 0 START 0")
+            .arg(kPasswordCheckMarkRefused),
+        QStringLiteral("CREATE SEQUENCE IF NOT EXISTS %1 AS bigint MINVALUE 0 START 0")
+            .arg(kPasswordCheckMarkSeq),
+        passwordCheckMarksStartOver(),
     };
 }
 
@@ -296,12 +312,21 @@ QStringList passwordCheckFunctions() {
         // a few reads each.  First halves take the oldest (order ASC),
         // answers the newest of those past their time (DESC): the index
         // entries of rows an answer removed are passed over, once, by the
-        // next answer, not by the next first half.
-        const QString tidy = QStringLiteral(R"(  -- Checks past their time: never answered, answered right or 'waiting',
+        // next answer, not by the next first half.  The entries of the
+        // rows first halves removed stay at the front of the index until
+        // the server's vacuum, though, and under a flood they are many: a
+        // first half starts where the first halves' removals last ended
+        // (their marks, below), not at the front.
+        const QString tidy =
+            QStringLiteral(R"({marks}  -- Checks past their time: never answered, answered right or 'waiting',
   -- or answered wrong for a number nobody has.
-  DELETE FROM {attempts} d WHERE d.ctid IN (
-    SELECT a.ctid FROM {attempts} a WHERE a.Expires < asked ORDER BY a.Expires {order} LIMIT {rows}
-    FOR UPDATE SKIP LOCKED);
+  WITH gone AS (
+    DELETE FROM {attempts} d WHERE d.ctid IN (
+      SELECT a.ctid FROM {attempts} a WHERE a.Expires < asked{from_expires} ORDER BY a.Expires {order}
+      LIMIT {rows} FOR UPDATE SKIP LOCKED)
+    RETURNING d.Expires)
+  SELECT max(g.Expires) INTO reached FROM gone g;
+  {moved_expires}
   -- Checks never answered keep counting for a while, without their proof;
   -- those whose time is over by then go instead.
   WITH proofs AS (
@@ -337,23 +362,75 @@ QStringList passwordCheckFunctions() {
   END IF;
   -- Refusals the owner has had for the days the policy keeps them.
   {keep}
-  DELETE FROM {refusals} d WHERE d.ctid IN (
-    SELECT r.ctid FROM {refusals} r WHERE r.RefusedAt < asked - make_interval(days => keep_days)
-    ORDER BY r.RefusedAt {order} LIMIT {rows} FOR UPDATE SKIP LOCKED);)");
+  WITH gone AS (
+    DELETE FROM {refusals} d WHERE d.ctid IN (
+      SELECT r.ctid FROM {refusals} r WHERE r.RefusedAt < asked - make_interval(days => keep_days){from_refused}
+      ORDER BY r.RefusedAt {order} LIMIT {rows} FOR UPDATE SKIP LOCKED)
+    RETURNING d.RefusedAt)
+  SELECT max(g.RefusedAt) INTO reached FROM gone g;
+  {moved_refused})");
+        // A mark moved to the time of the last row removed (reached).
+        const auto moved = [](const QString& mark) {
+            return QStringLiteral(
+                       "IF reached IS NOT NULL THEN\n"
+                       "    PERFORM setval('%1', (extract(epoch FROM reached) * 1000000)::bigint);\n"
+                       "  END IF;")
+                .arg(mark);
+        };
         const QList<std::pair<const char*, QString>> names = {
             // What each first half removes: more than it adds (a check and
             // a refusal), so that first halves alone, never answered, keep
             // the tables small, and few, so that a first half costs about
             // the same whatever a flood left.
-            {"{tidy_asked}", QString(tidy).replace(QLatin1String("{rows}"), QLatin1String("{few}"))
+            {"{tidy_asked}", QString(tidy)
+                                 .replace(QLatin1String("{rows}"), QLatin1String("{few}"))
                                  .replace(QLatin1String("{proofs}"), QLatin1String("{some}"))
-                                 .replace(QLatin1String("{order}"), QLatin1String("ASC"))},
+                                 .replace(QLatin1String("{order}"), QLatin1String("ASC"))
+                                 .replace(QLatin1String("{marks}"), QLatin1String("{read_marks}"))
+                                 .replace(QLatin1String("{from_expires}"),
+                                          QLatin1String(" AND a.Expires >= (SELECT from_expires)"))
+                                 .replace(QLatin1String("{moved_expires}"), QLatin1String("{move_expires}"))
+                                 .replace(QLatin1String("{from_refused}"),
+                                          QLatin1String(" AND r.RefusedAt >= (SELECT from_refused)"))
+                                 .replace(QLatin1String("{moved_refused}"), QLatin1String("{move_refused}"))},
             // What each answer removes: many, beside its derivation, which
             // costs a hundred times as much, so that the tables are back to
             // their size soon after a flood of checks.
-            {"{tidy_answered}", QString(tidy).replace(QLatin1String("{rows}"), QLatin1String("{many}"))
+            {"{tidy_answered}", QString(tidy)
+                                    .replace(QLatin1String("{rows}"), QLatin1String("{many}"))
                                     .replace(QLatin1String("{proofs}"), QLatin1String("{many}"))
-                                    .replace(QLatin1String("{order}"), QLatin1String("DESC"))},
+                                    .replace(QLatin1String("{order}"), QLatin1String("DESC"))
+                                    .replace(QLatin1String("{marks}"), QString())
+                                    .replace(QLatin1String("{from_expires}"), QString())
+                                    .replace(QLatin1String("{moved_expires}"), QString())
+                                    .replace(QLatin1String("{from_refused}"), QString())
+                                    .replace(QLatin1String("{moved_refused}"), QString())},
+            // Where the first halves' removals of checks past their time,
+            // of refusals past their days and of refusals past the bound in
+            // all last ended: the time or number of the last row removed,
+            // kept in sequences of the owner's (a mark moves without a row
+            // written, so a first half pays nothing for it, and no first
+            // half waits for another's).  A mark is a place to start, no
+            // more: rows the removal passed over stay below it (one another
+            // transaction held, one written by a transaction that ended
+            // late, one whose removal was rolled back), so one first half
+            // in {afresh_one} starts at the front of the index instead, and
+            // takes them.  Two first halves may move a mark at once, the
+            // later back: the next one then passes over the rows between.
+            // The statements take a mark as a subquery's value, which the
+            // server learns only as they run: one planned with the value
+            // itself would have the server look up the index's first entry
+            // to weigh it (a mark near the front of the rows on file), past
+            // every entry of rows removed, as the mark is there to spare.
+            {"{read_marks}", QStringLiteral(R"(  IF random() * {afresh_one} >= 1 THEN
+    SELECT to_timestamp(e.last_value / 1000000.0) - interval '1 millisecond',
+           to_timestamp(r.last_value / 1000000.0) - interval '1 millisecond', s.last_value
+      INTO from_expires, from_refused, from_seq FROM {mark_expires} e, {mark_refused} r, {mark_seq} s;
+  END IF;
+)")},
+            {"{move_expires}", moved(kPasswordCheckMarkExpires)},
+            {"{move_refused}", moved(kPasswordCheckMarkRefused)},
+            {"{afresh_one}", QStringLiteral("64")},
             // The failure limit, or that of an installation without its
             // row (before {policy}, which it names).
             {"{limit}",
@@ -383,15 +460,22 @@ QStringList passwordCheckFunctions() {
       SELECT r.ctid FROM {refusals} r WHERE r.Employee = who AND r.Seq <= cut ORDER BY r.Seq LIMIT {few}
       FOR UPDATE SKIP LOCKED);
   END IF;
-  DELETE FROM {refusals} d WHERE d.ctid IN (
-    SELECT r.ctid FROM {refusals} r WHERE r.Seq <= newest - max_refusals ORDER BY r.Seq LIMIT {slide}
-    FOR UPDATE SKIP LOCKED);)")},
+  WITH gone AS (
+    DELETE FROM {refusals} d WHERE d.ctid IN (
+      SELECT r.ctid FROM {refusals} r WHERE r.Seq >= (SELECT from_seq) AND r.Seq <= newest - max_refusals
+      ORDER BY r.Seq LIMIT {slide} FOR UPDATE SKIP LOCKED)
+    RETURNING d.Seq)
+  SELECT max(g.Seq) INTO reached_seq FROM gone g;
+  IF reached_seq IS NOT NULL THEN PERFORM setval('{mark_seq}', reached_seq); END IF;)")},
             {"{attempt}", kPasswordAttemptFunction},
             {"{check}", kPasswordCheckFunction},
             {"{policy}", kPasswordCheckPolicy},
             {"{attempts}", kPasswordCheckAttempts},
             {"{clears}", kPasswordCheckClears},
             {"{refusals}", kPasswordCheckRefusals},
+            {"{mark_expires}", kPasswordCheckMarkExpires},
+            {"{mark_refused}", kPasswordCheckMarkRefused},
+            {"{mark_seq}", kPasswordCheckMarkSeq},
             {"{standing}", QStringLiteral("password.pharmacy_password_standing")},
             {"{proof}", QStringLiteral("password.pharmacy_password_proof")},
             {"{decipher}", QStringLiteral("password.pharmacy_decipher")},
@@ -570,6 +654,11 @@ DECLARE
   newest bigint;
   cut bigint;
   token text;
+  from_expires timestamptz := '-infinity';
+  from_refused timestamptz := '-infinity';
+  from_seq bigint := 0;
+  reached timestamptz;
+  reached_seq bigint;
 BEGIN
   {tidy_asked}
   {limit}
@@ -632,6 +721,7 @@ DECLARE
   keep_days integer;
   max_refusals integer;
   max_refusals_each integer;
+  reached timestamptz;
 BEGIN
   SELECT * INTO a FROM {attempts} t WHERE t.Attempt = attempt_token;
   IF NOT FOUND OR a.Answer IS NOT NULL OR a.TxId = pg_current_xact_id_if_assigned()
@@ -982,6 +1072,7 @@ void clearPasswordChecks(db::Connection& owner) {
     if (owner.dialect().isSQLite()) return;
     for (const QString& table : {kPasswordCheckClears, kPasswordCheckRefusals, kPasswordCheckAttempts})
         owner.execute(QStringLiteral("DELETE FROM ") + table);
+    owner.execute(passwordCheckMarksStartOver());
 }
 
 QStringList unlockPasswordChecks(db::Connection& owner, const QString& employee) {

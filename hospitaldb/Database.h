@@ -93,6 +93,13 @@ inline const QString kPasswordCheckPolicy = QStringLiteral("password.pharmacy_pa
 inline const QString kPasswordCheckAttempts = QStringLiteral("password.pharmacy_password_attempts");
 inline const QString kPasswordCheckClears = QStringLiteral("password.pharmacy_password_clears");
 inline const QString kPasswordCheckRefusals = QStringLiteral("password.pharmacy_password_refusals");
+// Where the first halves' removals last ended (sequences: the microseconds
+// since 1970 of the last check removed past its time and of the last refusal
+// removed past its days, and the Seq of the last refusal removed past the
+// bound in all); 0 where none was.
+inline const QString kPasswordCheckMarkExpires = QStringLiteral("password.pharmacy_password_mark_expires");
+inline const QString kPasswordCheckMarkRefused = QStringLiteral("password.pharmacy_password_mark_refused");
+inline const QString kPasswordCheckMarkSeq = QStringLiteral("password.pharmacy_password_mark_seq");
 // How many days a refusal is kept when the owner has not said otherwise.
 inline constexpr int kKeepRefusalDays = 30;
 // How many refusals are kept at most when the owner has not said otherwise:
@@ -122,7 +129,9 @@ inline constexpr int kPasswordProofRounds = 100000;
 QString passwordProof(const QString& salt, const QString& secret);
 
 // Empties what the failure limit keeps, the refusals noted included (the
-// owner's connection): every employee may try again at once.
+// owner's connection): every employee may try again at once.  The checks'
+// removals start again at the front of their indexes, so that rows written
+// next with times of the past are removed as they come.
 void clearPasswordChecks(db::Connection& owner);
 
 // Lets the employee (the number in any letter case) try a password again

@@ -120,6 +120,11 @@ const QList<UpgradeStep>& upgradeSteps() {
         // tokens grow with time, so that a first half costs about the same
         // however many checks are on file (PostgreSQL).
         {36, installPasswordCheck},
+        // Password checks whose first halves start their removals where the
+        // last ones ended (marks kept in sequences of the owner's), not at
+        // the front of indexes that hold the entries of every row removed
+        // since the server's vacuum (PostgreSQL).
+        {37, installPasswordCheck},
     };
     return steps;
 }

@@ -927,32 +927,53 @@ private Q_SLOTS:
                                     .arg(answerLarge)));
     }
 
-    // The old rows an answer removes are not passed over by the next first
-    // half: the pages a first half reads (checks of made-up numbers past
-    // their time on file, spread over the table) are as many after an
-    // answer as after another first half.
-    void aFirstHalfReadsNoMoreAfterAnAnswer() {
+    // The old rows removed are not passed over by the first halves that
+    // follow: the pages a first half reads (checks answered wrong past their
+    // time on file, spread over the table, with their refusals past the
+    // policy's days and the bound in all) are about as many after old rows
+    // went as before.  An answer removes the newest past their time, many at
+    // once; first halves the oldest, a few each, and the index entries of
+    // what they removed stay until the server's vacuum (held off here), at
+    // the front of the indexes every first half reads.
+    void aFirstHalfReadsNoMoreAfterOldRowsGo_data() {
+        QTest::addColumn<int>("firstHalves");  // between the two counts; none: an answer
+        QTest::newRow("after an answer") << 0;
+        QTest::newRow("after first halves that removed 4,000 rows of each kind") << 1000;
+    }
+    void aFirstHalfReadsNoMoreAfterOldRowsGo() {
+        QFETCH(int, firstHalves);
         if (!onPostgreSQL()) QSKIP("the server keeps the checks");
         db::Connection& owner = tdb->owner();
-        const auto clear = qScopeGuard([&] { hospitaldb::clearPasswordChecks(owner); });
+        const QString tables = QStringLiteral("%1, %2").arg(hospitaldb::kPasswordCheckAttempts,
+                                                            hospitaldb::kPasswordCheckRefusals);
+        const QString policy =
+            QStringLiteral("UPDATE %1 SET MaxRefusals = ?").arg(hospitaldb::kPasswordCheckPolicy);
+        const auto clear = qScopeGuard([&] {
+            hospitaldb::clearPasswordChecks(owner);
+            owner.execute(policy, {hospitaldb::kMaxRefusals});
+            for (const QString& table : tables.split(QStringLiteral(", ")))
+                owner.execute(QStringLiteral("ALTER TABLE %1 RESET (autovacuum_enabled)").arg(table));
+        });
         hospitaldb::clearPasswordChecks(owner);
-        // 3,000 checks answered wrong, their times spread over two days in
-        // no order of the table's, with their refusals.
+        owner.execute(policy, {1000});
+        for (const QString& table : tables.split(QStringLiteral(", ")))
+            owner.execute(QStringLiteral("ALTER TABLE %1 SET (autovacuum_enabled = false)").arg(table));
+        // 20,000 checks answered wrong, their times spread over two days in
+        // no order of the table's, with their refusals, 40 days older: as
+        // many as the server reads through their indexes.
         owner.execute(
             QStringLiteral("INSERT INTO %1 (Attempt, Employee, Departments, Supervisors, TxId, Issued, "
                            "Answer, Expires) "
                            "SELECT md5(i::text) || md5((-i)::text), 'M' || i, '15', 0, "
                            "pg_current_xact_id(), t, 'wrong', t + interval '15 minutes' "
-                           "FROM generate_series(1, 3000) i, LATERAL (SELECT now() - interval "
-                           "'1 hour' - ((i * 7919) % 3001) * interval '1 minute' AS t) w")
+                           "FROM generate_series(1, 20000) i, LATERAL (SELECT now() - interval "
+                           "'1 hour' - ((i * 7919) % 20011) * interval '10 seconds' AS t) w")
                 .arg(hospitaldb::kPasswordCheckAttempts));
-        owner.execute(
-            QStringLiteral("INSERT INTO %1 (RefusedAt, Employee, Workstation, Reason, Attempt) "
-                           "SELECT Issued, Employee, 'pharmacy/PHARM-WS-09', 'wrong password', Attempt "
-                           "FROM %2")
-                .arg(hospitaldb::kPasswordCheckRefusals, hospitaldb::kPasswordCheckAttempts));
-        owner.execute(QStringLiteral("VACUUM ANALYZE %1, %2")
-                          .arg(hospitaldb::kPasswordCheckAttempts, hospitaldb::kPasswordCheckRefusals));
+        owner.execute(QStringLiteral("INSERT INTO %1 (RefusedAt, Employee, Workstation, Reason, Attempt) "
+                                     "SELECT Issued - interval '40 days', Employee, 'pharmacy/PHARM-WS-09', "
+                                     "'wrong password', Attempt FROM %2")
+                          .arg(hospitaldb::kPasswordCheckRefusals, hospitaldb::kPasswordCheckAttempts));
+        owner.execute(QStringLiteral("VACUUM ANALYZE %1").arg(tables));
         const QString salt = QStringLiteral("00112233445566778899aabbccddeeff");
         const QString proof = hospitaldb::passwordProof(salt, QStringLiteral("a guess"));
         const QString ask = QStringLiteral("SELECT Attempt FROM %1(?, '15', 0, ?, ?, NULL)")
@@ -963,7 +984,8 @@ private Q_SLOTS:
         };
         // The pages a first half reads, rolled back: what EXPLAIN tells of
         // it, asked through a function of the session's own, which binds
-        // the values.
+        // the values.  The fewest of three: one first half in a few starts
+        // its removals at the front of the indexes, whatever came before.
         owner.execute(
             QStringLiteral(
                 "CREATE OR REPLACE FUNCTION pg_temp.first_half_plan(who text, salt text, proof text) "
@@ -972,37 +994,130 @@ private Q_SLOTS:
                 "NULL)' INTO plan USING who, salt, proof; RETURN plan; END $fn$")
                 .arg(hospitaldb::kPasswordAttemptFunction));
         const auto pages = [&] {
-            db::Transaction tx(owner);
-            const QString plan = owner
-                                     .scalar(QStringLiteral("SELECT pg_temp.first_half_plan(?, ?, ?)"),
-                                             {QStringLiteral("NOBODY%1").arg(++asked), salt, proof})
-                                     .toString();
-            tx.rollback();
-            const QJsonObject top = QJsonDocument::fromJson(plan.toUtf8())
-                                        .array()
-                                        .at(0)
-                                        .toObject()
-                                        .value(QStringLiteral("Plan"))
-                                        .toObject();
-            return top.value(QStringLiteral("Shared Hit Blocks")).toInt() +
-                   top.value(QStringLiteral("Shared Read Blocks")).toInt();
+            int fewest = std::numeric_limits<int>::max();
+            for (int i = 0; i < 3; ++i) {
+                db::Transaction tx(owner);
+                const QString plan = owner
+                                         .scalar(QStringLiteral("SELECT pg_temp.first_half_plan(?, ?, ?)"),
+                                                 {QStringLiteral("NOBODY%1").arg(++asked), salt, proof})
+                                         .toString();
+                tx.rollback();
+                const QJsonObject top = QJsonDocument::fromJson(plan.toUtf8())
+                                            .array()
+                                            .at(0)
+                                            .toObject()
+                                            .value(QStringLiteral("Plan"))
+                                            .toObject();
+                fewest = std::min(fewest, top.value(QStringLiteral("Shared Hit Blocks")).toInt() +
+                                              top.value(QStringLiteral("Shared Read Blocks")).toInt());
+            }
+            return fewest;
+        };
+        const auto oldChecks = [&] {
+            return owner
+                .scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Issued < now() - interval '30 minutes'")
+                            .arg(hospitaldb::kPasswordCheckAttempts))
+                .toInt();
         };
         firstHalf();
-        const int afterFirstHalf = pages();
-        // A check asked and answered, which removes many old rows.
-        const QString token = firstHalf();
-        QVERIFY(!token.isEmpty());
-        owner.query(QStringLiteral("SELECT * FROM %1(?)").arg(hospitaldb::kPasswordCheckFunction), {token});
+        const int before = pages();
+        if (firstHalves == 0) {
+            // A check asked and answered, which removes many old rows.
+            const QString token = firstHalf();
+            QVERIFY(!token.isEmpty());
+            owner.query(QStringLiteral("SELECT * FROM %1(?)").arg(hospitaldb::kPasswordCheckFunction),
+                        {token});
+            QVERIFY2(oldChecks() < 20000 - 90, "the answer removed no old checks");
+        } else {
+            for (int i = 0; i < firstHalves; ++i) firstHalf();
+            QVERIFY2(oldChecks() < 20000 - 3 * firstHalves, "the first halves removed no old checks");
+        }
+        const int after = pages();
+        QVERIFY2(before > 0, "no pages counted");
         QVERIFY2(
-            owner.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(hospitaldb::kPasswordCheckAttempts))
-                    .toInt() < 3000 - 90,
-            "the answer removed no old checks");
-        const int afterAnswer = pages();
-        QVERIFY2(afterFirstHalf > 0, "no pages counted");
-        QVERIFY2(afterAnswer <= afterFirstHalf + 40,
-                 qPrintable(QStringLiteral("a first half read %1 pages after another, %2 after an answer")
-                                .arg(afterFirstHalf)
-                                .arg(afterAnswer)));
+            after <= before + 20,
+            qPrintable(QStringLiteral("a first half read %1 pages before, %2 after").arg(before).arg(after)));
+    }
+
+    // Where the first halves' removals last ended is only where the next
+    // ones start: old rows left below it (a removal rolled back, or rows
+    // written later with older times than those removed) still go as first
+    // halves come, one in a few starting at the front.  Checks answered
+    // wrong past their time, refusals past the bound in all.
+    void rowsLeftBehindAMarkStillGo_data() {
+        QTest::addColumn<QString>("left");
+        QTest::newRow("a removal rolled back") << "rolled back";
+        QTest::newRow("checks written later, older") << "written";
+    }
+    void rowsLeftBehindAMarkStillGo() {
+        QFETCH(QString, left);
+        if (!onPostgreSQL()) QSKIP("the server keeps the checks");
+        db::Connection& owner = tdb->owner();
+        const QString policy =
+            QStringLiteral("UPDATE %1 SET MaxRefusals = ?").arg(hospitaldb::kPasswordCheckPolicy);
+        const auto clear = qScopeGuard([&] {
+            hospitaldb::clearPasswordChecks(owner);
+            owner.execute(policy, {hospitaldb::kMaxRefusals});
+        });
+        hospitaldb::clearPasswordChecks(owner);
+        owner.execute(policy, {10});
+        // 40 old checks of made-up numbers, minutes apart, with their
+        // refusals (of an hour ago: within their days); `from` minutes
+        // further back.
+        const auto write = [&](int count, int from) {
+            owner.execute(QStringLiteral(
+                              "INSERT INTO %1 (Attempt, Employee, Departments, Supervisors, TxId, Issued, "
+                              "Answer, Expires) "
+                              "SELECT md5(i::text || ?) || md5((-i)::text), 'OLD' || ? || '-' || i, '15', 0, "
+                              "pg_current_xact_id(), t, 'wrong', t + interval '15 minutes' "
+                              "FROM generate_series(1, ?) i, LATERAL (SELECT now() - interval '1 hour' - "
+                              "(? + i) * interval '1 minute' AS t) w")
+                              .arg(hospitaldb::kPasswordCheckAttempts),
+                          {from, from, count, from});
+            owner.execute(
+                QStringLiteral("INSERT INTO %1 (RefusedAt, Employee, Workstation, Reason, Attempt) "
+                               "SELECT a.Issued, a.Employee, 'pharmacy/PHARM-WS-09', 'wrong password', "
+                               "a.Attempt FROM %2 a WHERE a.Employee LIKE 'OLD' || ? || '-%'")
+                    .arg(hospitaldb::kPasswordCheckRefusals, hospitaldb::kPasswordCheckAttempts),
+                {from});
+        };
+        write(40, 0);
+        auto workstation = db::Connection::open(tdb->settings());
+        const QString salt = QStringLiteral("00112233445566778899aabbccddeeff");
+        const QString proof = hospitaldb::passwordProof(salt, QStringLiteral("a guess"));
+        int asked = 0;
+        const auto firstHalf = [&] {
+            workstation->scalar(QStringLiteral("SELECT Attempt FROM %1(?, '15', 0, ?, ?, NULL)")
+                                    .arg(hospitaldb::kPasswordAttemptFunction),
+                                {QStringLiteral("NOBODY%1").arg(++asked), salt, proof});
+        };
+        const auto old = [&](const QString& table) {
+            return owner
+                .scalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE Employee LIKE 'OLD%'").arg(table))
+                .toInt();
+        };
+        if (left == QLatin1String("rolled back")) {
+            db::Transaction tx(*workstation);
+            firstHalf();
+            tx.rollback();
+            QCOMPARE(old(hospitaldb::kPasswordCheckAttempts), 40);
+            QCOMPARE(old(hospitaldb::kPasswordCheckRefusals), 40);
+        } else {
+            firstHalf();
+            write(4, 100);
+        }
+        // Ten first halves take what lies past the marks.
+        for (int i = 0; i < 10; ++i) firstHalf();
+        QVERIFY(old(hospitaldb::kPasswordCheckAttempts) <= 4);
+        // The rest go within a thousand more: one first half in 64 starts
+        // at the front (a thousand all start at the marks once in some
+        // seven million runs).
+        for (int i = 0; i < 1000 &&
+                        old(hospitaldb::kPasswordCheckAttempts) + old(hospitaldb::kPasswordCheckRefusals) > 0;
+             i += 50)
+            for (int j = 0; j < 50; ++j) firstHalf();
+        QCOMPARE(old(hospitaldb::kPasswordCheckAttempts), 0);
+        QCOMPARE(old(hospitaldb::kPasswordCheckRefusals), 0);
     }
 
     // Each check's token begins with the time it was asked, so that tokens
