@@ -9,6 +9,7 @@
 // Both run from a window's thread, as the program's windows call them
 // (bench::WindowApplication).
 // Usage: bench_db [--pg "host=... dbname=... user=..."]   (or PHARMACY_TEST_PG)
+// Exit status 1 when a figure misses its aim.
 
 #include <QElapsedTimer>
 #include <QSqlQuery>
@@ -34,7 +35,8 @@ constexpr int kRows = 100000;
 constexpr int kCalls = 500;
 constexpr int kCallPairs = 41;
 
-void run(db::Connection& c, const char* label) {
+// True when every figure is within its aim.
+bool run(db::Connection& c, const char* label) {
     c.execute(
         QStringLiteral("CREATE TABLE Inventory.benchRows (ItemID VARCHAR(20), Description VARCHAR(100), "
                        "Quantity DOUBLE PRECISION, Amount NUMERIC(19,4), TransDate TIMESTAMP, UserID "
@@ -129,30 +131,36 @@ void run(db::Connection& c, const char* label) {
     const bench::Pairs calls = turns.pair(0, 1);
     direct.finish();
 
+    const auto verdict = [](bool ok) { return ok ? "ok" : "TOO SLOW"; };
+    const bool filled = fill.ratio <= 1.30;
     std::printf(
-        "%-10s recordset fill of %d rows: %8.1f ms, bare QSqlQuery loop %8.1f ms, ratio %.2f (aim <= 1.30)\n",
-        label, kRows, fill.ours, fill.plain, fill.ratio);
+        "%-10s recordset fill of %d rows: %8.1f ms, bare QSqlQuery loop %8.1f ms, ratio %.2f (aim <= 1.30): "
+        "%s\n",
+        label, kRows, fill.ours, fill.plain, fill.ratio, verdict(filled));
     for (const auto& [rows, read] : reads)
         std::printf(
             "%-10s   read of %d rows into a recordset: %6.2f ms, bare QSqlQuery loop %6.2f ms, ratio %.2f\n",
             label, rows, read.ours, read.plain, read.ratio);
+    const bool called = calls.ratio <= 1.10;
     std::printf(
         "%-10s %d procedure calls:        %8.1f ms, statement run directly %6.1f ms, ratio %.2f (aim <= "
-        "1.10)\n",
-        label, kCalls, calls.ours, calls.plain, calls.ratio);
+        "1.10): %s\n",
+        label, kCalls, calls.ours, calls.plain, calls.ratio, verdict(called));
     const bench::Pairs wait = turns.pair(0, 2);
     const bench::WaitSwitches switched = bench::waitSwitches(callAll);
+    const bool waited = wait.ratio <= bench::kWaitAim;
     std::printf(
-        "%-10s   the bounded wait: %8.1f ms, the same calls run in place %6.1f ms, ratio %.3f (aim <= %.2f); "
-        "a call: %.2f us more, %.2f calls handed over, %.2f context switches (in place %.2f)\n",
-        label, wait.ours, wait.plain, wait.ratio, bench::kWaitAim, (wait.ours - wait.plain) * 1000 / kCalls,
-        double(switched.window.handedOver) / kCalls, double(switched.window.contextSwitches) / kCalls,
-        double(switched.inPlace.contextSwitches) / kCalls);
+        "%-10s   the bounded wait: %8.1f ms, the same calls run in place %6.1f ms, ratio %.3f (aim <= %.2f): "
+        "%s; a call: %.2f us more, %.2f calls handed over, %.2f context switches (in place %.2f)\n",
+        label, wait.ours, wait.plain, wait.ratio, bench::kWaitAim, verdict(waited),
+        (wait.ours - wait.plain) * 1000 / kCalls, double(switched.window.handedOver) / kCalls,
+        double(switched.window.contextSwitches) / kCalls, double(switched.inPlace.contextSwitches) / kCalls);
     std::printf(
         "%-10s (medians of 9 interleaved pairs and of %d rounds in turns; the ratio is the median of the "
         "rounds' ratios)\n",
         label, kCallPairs);
     c.execute(QStringLiteral("DROP TABLE Inventory.benchRows"));
+    return filled && called && waited;
 }
 
 }  // namespace
@@ -166,18 +174,18 @@ int main(int argc, char** argv) {
         s.backend = db::Backend::SQLite;
         s.dataFolder = dir.path();
         auto c = hospitaldb::create(s);
-        run(*c, "sqlite");
+        bool ok = run(*c, "sqlite");
         if (!pg.isEmpty()) {
             auto p = db::Connection::open(db::ConnectionSettings::fromPostgresConnInfo(pg));
             p->execute(QStringLiteral("CREATE SCHEMA IF NOT EXISTS inventory"));
             p->execute(QStringLiteral("DROP TABLE IF EXISTS inventory.benchrows"));
-            run(*p, "postgresql");
+            ok = run(*p, "postgresql") && ok;
         } else {
             std::puts("postgresql: skipped (give --pg \"host=... dbname=... user=...\" or PHARMACY_TEST_PG)");
         }
+        return ok ? 0 : 1;
     } catch (const AppError& e) {
         std::fprintf(stderr, "bench_db: %s\n", qPrintable(e.description()));
         return 1;
     }
-    return 0;
 }

@@ -984,8 +984,8 @@ private Q_SLOTS:
         };
         // The pages a first half reads, rolled back: what EXPLAIN tells of
         // it, asked through a function of the session's own, which binds
-        // the values.  The fewest of three: one first half in a few starts
-        // its removals at the front of the indexes, whatever came before.
+        // the values.  The fewest of three: one first half in 64 starts its
+        // removals at the front of the indexes, whatever came before.
         owner.execute(
             QStringLiteral(
                 "CREATE OR REPLACE FUNCTION pg_temp.first_half_plan(who text, salt text, proof text) "
