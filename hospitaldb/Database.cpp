@@ -317,8 +317,8 @@ QStringList passwordCheckFunctions() {
         // the server's vacuum, though, and under a flood they are many: a
         // first half starts where the first halves' removals last ended
         // (their marks, below), not at the front.
-        const QString tidy =
-            QStringLiteral(R"({marks}  -- Checks past their time: never answered, answered right or 'waiting',
+        const QString tidy = QStringLiteral(
+            R"({read_marks}  -- Checks past their time: never answered, answered right or 'waiting',
   -- or answered wrong for a number nobody has.
   WITH gone AS (
     DELETE FROM {attempts} d WHERE d.ctid IN (
@@ -326,7 +326,7 @@ QStringList passwordCheckFunctions() {
       LIMIT {rows} FOR UPDATE SKIP LOCKED)
     RETURNING d.Expires)
   SELECT max(g.Expires) INTO reached FROM gone g;
-  {moved_expires}
+  {move_expires}
   -- Checks never answered keep counting for a while, without their proof;
   -- those whose time is over by then go instead.
   WITH proofs AS (
@@ -368,7 +368,7 @@ QStringList passwordCheckFunctions() {
       ORDER BY r.RefusedAt {order} LIMIT {rows} FOR UPDATE SKIP LOCKED)
     RETURNING d.RefusedAt)
   SELECT max(g.RefusedAt) INTO reached FROM gone g;
-  {moved_refused})");
+  {move_refused})");
         // A mark moved to the time of the last row removed (reached).
         const auto moved = [](const QString& mark) {
             return QStringLiteral(
@@ -386,13 +386,10 @@ QStringList passwordCheckFunctions() {
                                  .replace(QLatin1String("{rows}"), QLatin1String("{few}"))
                                  .replace(QLatin1String("{proofs}"), QLatin1String("{some}"))
                                  .replace(QLatin1String("{order}"), QLatin1String("ASC"))
-                                 .replace(QLatin1String("{marks}"), QLatin1String("{read_marks}"))
                                  .replace(QLatin1String("{from_expires}"),
                                           QLatin1String(" AND a.Expires >= (SELECT from_expires)"))
-                                 .replace(QLatin1String("{moved_expires}"), QLatin1String("{move_expires}"))
                                  .replace(QLatin1String("{from_refused}"),
-                                          QLatin1String(" AND r.RefusedAt >= (SELECT from_refused)"))
-                                 .replace(QLatin1String("{moved_refused}"), QLatin1String("{move_refused}"))},
+                                          QLatin1String(" AND r.RefusedAt >= (SELECT from_refused)"))},
             // What each answer removes: many, beside its derivation, which
             // costs a hundred times as much, so that the tables are back to
             // their size soon after a flood of checks.
@@ -400,11 +397,11 @@ QStringList passwordCheckFunctions() {
                                     .replace(QLatin1String("{rows}"), QLatin1String("{many}"))
                                     .replace(QLatin1String("{proofs}"), QLatin1String("{many}"))
                                     .replace(QLatin1String("{order}"), QLatin1String("DESC"))
-                                    .replace(QLatin1String("{marks}"), QString())
+                                    .replace(QLatin1String("{read_marks}"), QString())
                                     .replace(QLatin1String("{from_expires}"), QString())
-                                    .replace(QLatin1String("{moved_expires}"), QString())
+                                    .replace(QLatin1String("{move_expires}"), QString())
                                     .replace(QLatin1String("{from_refused}"), QString())
-                                    .replace(QLatin1String("{moved_refused}"), QString())},
+                                    .replace(QLatin1String("{move_refused}"), QString())},
             // Where the first halves' removals of checks past their time,
             // of refusals past their days and of refusals past the bound in
             // all last ended: the time or number of the last row removed,
