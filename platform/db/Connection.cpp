@@ -976,7 +976,7 @@ Connection::Statement& Connection::run(const QString& sql, const Params& params,
         if (changesSchema(sql)) ++schemaChanges_;
         local.emplace(database());
         QSqlQuery& q = local->query;
-        if (!dialect_.isSQLite()) q.setForwardOnly(rowsAsTheyCome_);
+        if (!dialect_.isSQLite()) q.setForwardOnly(!answerWhole(sql));
         bool ok = false;
         const auto attempt = [&] {
             ok = q.exec(sql);
@@ -1015,6 +1015,22 @@ Connection::Statement& Connection::run(const QString& sql, const Params& params,
     }
     if (before) ownWrite(*before);
     return s;
+}
+
+bool Connection::answerWhole(const QString& sql) const {
+    if (!rowsAsTheyCome_) return true;
+    // Qt's driver makes each row that comes a result of libpq's of its
+    // own, made, copied and let go between the rows the procedure keeps,
+    // which costs more than the composing while the server sends gains on
+    // a short answer: a statement without values whose last answer was
+    // short (a hospital's list of some thousands) is taken whole.  A long
+    // answer (and one not known yet) comes a row at a time, never held
+    // whole beside the list made of it.  A statement with values is kept
+    // prepared, and the driver would keep its whole answer until it runs
+    // again: its rows always come one at a time.
+    constexpr qsizetype kWholeAnswerRows = 50000;
+    const qsizetype last = unpreparedRows_.value(sql, -1);
+    return last >= 0 && last <= kWholeAnswerRows;
 }
 
 void Connection::waitForServer(const std::function<void()>& call) {
@@ -1126,8 +1142,9 @@ void Connection::forEach(const QString& sql, const Params& params, const QString
         return;
     }
     const bool pg = !dialect_.isSQLite();
+    qsizetype rows = 0;
     try {
-        while (fetch(q)) {
+        for (; fetch(q); ++rows) {
             if (pg) row.pg_.take(q);
             f(row);
         }
@@ -1136,6 +1153,10 @@ void Connection::forEach(const QString& sql, const Params& params, const QString
         throw;
     }
     endRead(q, local, sql, params);
+    if (local) {
+        if (unpreparedRows_.size() >= 200 && !unpreparedRows_.contains(sql)) unpreparedRows_.clear();
+        unpreparedRows_.insert(sql, rows);
+    }
 }
 
 Recordset Connection::query(const QString& sql, const Params& params, CellSink* sink) {

@@ -642,8 +642,14 @@ private:
     // the data folder.
     int readAsOne_ = 0;
     // The statement being run hands its rows as they come (forEach), not
-    // its whole answer at once (query).
+    // its whole answer at once (query); but see answerWhole.
     bool rowsAsTheyCome_ = false;
+    // PostgreSQL: whether the answer of `sql`, a statement without values
+    // run now, is taken whole with it rather than a row at a time.
+    bool answerWhole(const QString& sql) const;
+    // The rows of the last answer of each statement without values that
+    // forEach ran (such a statement is not kept prepared).
+    QHash<QString, qsizetype> unpreparedRows_;
     bool placeLooked_ = false;
     int quiet_ = 0;
     bool trace_ = false;

@@ -453,35 +453,55 @@ private Q_SLOTS:
     }
 
     // A procedure composing its answer from the rows has the first while
-    // the server is still at the statement; a result is read whole.
+    // the server is still at the statement, the first time the statement
+    // runs and whenever its last answer was long; a short answer of a
+    // statement without values, once known, is taken whole with the
+    // statement, as a result always is.
+    void aProcedureHasItsRowsAsTheServerSendsThem_data() {
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<bool>("withValues");
+        // The server's state when the first row is handed, run after run.
+        QTest::addColumn<QStringList>("states");
+        const QString active = QStringLiteral("active"), idle = QStringLiteral("idle");
+        QTest::newRow("a long answer") << 100000 << false << QStringList{active, active};
+        QTest::newRow("a long answer, with values") << 100000 << true << QStringList{active, active};
+        QTest::newRow("a short answer") << 5000 << false << QStringList{active, idle, idle};
+    }
     void aProcedureHasItsRowsAsTheServerSendsThem() {
         if (c().dialect().isSQLite()) QSKIP("SQLite reads where it is");
+        QFETCH(int, rows);
+        QFETCH(bool, withValues);
+        QFETCH(QStringList, states);
         const qlonglong pid = c().scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
         auto other = db::Connection::open(tdb->settings());
         const auto stateOf = [&] {
             return other->scalar(QStringLiteral("SELECT state FROM pg_stat_activity WHERE pid = ?"), {pid})
                 .toString();
         };
-        // More rows than the connection's buffers hold: the server cannot
-        // have sent them all when the first is handed; the last keeps it at
-        // work a while more.
-        const QString sql = QStringLiteral(
-            "SELECT n, repeat('x', 100) AS filler, CASE WHEN n = ? THEN pg_sleep(0.3) END AS pause "
-            "FROM generate_series(1, 100000) AS g(n)");
-        for (int round = 0; round < 2; ++round) {
-            QStringList states;
-            int rows = 0;
-            c().forEach(sql, {100000}, [&](const db::Row& r) {
-                if (r.value(0).toInt() == 1) states << stateOf();
-                ++rows;
+        // More rows than the server's buffer holds: it cannot have sent
+        // them all when the first comes as it is sent; the last keeps it at
+        // work a while more.  Each case a statement of its own.
+        const QString sql =
+            QStringLiteral(
+                "SELECT n, repeat('x', 100) AS filler, CASE WHEN n = %1 THEN pg_sleep(0.3) END AS pause "
+                "FROM generate_series(1, %2) AS g(n)")
+                .arg(withValues ? QStringLiteral("?") : QString::number(rows))
+                .arg(rows);
+        const db::Params values = withValues ? db::Params{rows} : db::Params{};
+        QStringList seen;
+        for (qsizetype run = 0; run < states.size(); ++run) {
+            int read = 0;
+            c().forEach(sql, values, [&](const db::Row& r) {
+                if (r.value(0).toInt() == 1) seen << stateOf();
+                ++read;
             });
-            QCOMPARE(rows, 100000);
-            QCOMPARE(states, QStringList{QStringLiteral("active")});
-            // The same statement read whole comes once the server is done.
-            const db::Recordset rs = c().query(sql, {100000});
-            QCOMPARE(rs.recordCount(), 100000);
-            QCOMPARE(stateOf(), QStringLiteral("idle"));
+            QCOMPARE(read, rows);
         }
+        QCOMPARE(seen, states);
+        // The same statement read whole comes once the server is done.
+        const db::Recordset rs = c().query(sql, values);
+        QCOMPARE(rs.recordCount(), rows);
+        QCOMPARE(stateOf(), QStringLiteral("idle"));
     }
 
     // A row's cell kept as its text is the text the row reads, as a text
