@@ -19,6 +19,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -79,7 +80,8 @@ struct Pairs {
 //
 // `more` runs further rounds of the same sides (the same number of them),
 // as they are then: on sessions opened anew, say.  Their times join the
-// others', and the order of the rounds goes on where it was.
+// others', and the order of the rounds goes on where it was.  Each call's
+// rounds are a block of their own, for `ratioOfBlocks`.
 class Turns {
 public:
     Turns() = default;
@@ -90,6 +92,7 @@ public:
     void more(int rounds, const std::vector<std::function<void()>>& sides,
               const std::function<void(int side)>& settle = {}) {
         if (times_.empty()) times_.resize(sides.size());
+        blocks_.push_back(times_.front().size());
         const int n = int(sides.size());
         for (int i = 0; i < rounds; ++i, ++round_)
             for (int k = 0; k < n; ++k) {
@@ -109,9 +112,36 @@ public:
         return bench::median(r);
     }
     Pairs pair(int a, int b) const { return {median(a), median(b), ratio(a, b)}; }
+    // The ratio of side `a` to side `b` where each block of rounds (each
+    // call of `more`) ran on its own sessions: within a block, the ratio of
+    // the two sides' medians; over the blocks, their geometric mean.  A
+    // session's server process keeps the processor it was given for the
+    // whole block, a fast one or a slow one (a few rows' list took 0.2-0.5 ms
+    // on one and 0.7-1.2 ms on the other, whole blocks long), so the block,
+    // not the round, is what is drawn again each time; and the blocks'
+    // ratios gather at both ends, where a median would take one end or the
+    // other by the luck of the draw and their mean does not.
+    double ratioOfBlocks(int a, int b) const {
+        const std::vector<double>& x = times_.at(std::size_t(a));
+        const std::vector<double>& y = times_.at(std::size_t(b));
+        double logs = 0;
+        int counted = 0;
+        for (std::size_t i = 0; i < blocks_.size(); ++i) {
+            const std::size_t from = blocks_[i], to = i + 1 < blocks_.size() ? blocks_[i + 1] : x.size();
+            const double mx =
+                bench::median(std::vector<double>(x.begin() + long(from), x.begin() + long(to)));
+            const double my =
+                bench::median(std::vector<double>(y.begin() + long(from), y.begin() + long(to)));
+            if (mx <= 0 || my <= 0) continue;
+            logs += std::log(mx / my);
+            ++counted;
+        }
+        return counted ? std::exp(logs / counted) : 0;
+    }
 
 private:
     std::vector<std::vector<double>> times_;
+    std::vector<std::size_t> blocks_;  // where each call of `more` began in times_
     int round_ = 0;
 };
 

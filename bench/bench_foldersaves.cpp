@@ -25,7 +25,11 @@
 //
 // The aims: back to back, programs on one folder take at most 2 times what
 // one program alone takes to post all their slips (the time until all are
-// done); in both ways, no single save of programs on one folder takes more
+// done; the two run in turns, kPairs times, and the median of the pairs'
+// ratios is judged: one program runs on whichever processor it is given,
+// and alone, on one, it posted the same 800 slips in 0.5 s one time and
+// 0.7 s the next, where eight programs on eight took 1.1-1.3 s each time);
+// in both ways, no single save of programs on one folder takes more
 // than 10 times their median save (the saves wait their turns in order, so
 // none waits behind saves that asked after it); exit status 1 when one is
 // missed.  In turns, the programs on one folder
@@ -76,6 +80,9 @@ namespace {
 
 constexpr int kLines = 4;
 constexpr double kAim = 2.0;
+// Back to back: the runs of one program alone and of programs on one
+// folder, in turns.
+constexpr int kPairs = 5;
 
 // One program: opens the folder, checks its files, says "ready", waits for
 // "go", posts `slips` slips, the first `offset` milliseconds after it and
@@ -296,24 +303,36 @@ int main(int argc, char** argv) {
             for (int i = 0; i < n; ++i) one << (i == 0 ? folder() : one.first());
             return one;
         };
-        const int most = *std::max_element(counts.begin(), counts.end());
-
         std::printf("back to back:\n");
-        // One program alone posting what all the programs of the largest
-        // run post together.
-        const Run alone = runOn({folder()}, slips * most, 0, check);
-        print("one program", 1, slips * most, alone);
         for (const int n : counts) {
-            const Run shared = runOn(oneFolder(n), slips, 0, check);
-            print("one folder", n, slips, shared);
-            ok = spread(n, shared) && ok;
+            // One program alone posting what the n programs post together,
+            // and the n programs on one folder, in turns: each pair in the
+            // other order than the one before.
+            std::vector<double> ratios;
+            Run shared;
+            for (int pair = 0; pair < kPairs; ++pair) {
+                Run alone;
+                const auto runAlone = [&] { alone = runOn({folder()}, slips * n, 0, check); };
+                const auto runShared = [&] { shared = runOn(oneFolder(n), slips, 0, check); };
+                if (pair % 2) {
+                    runShared();
+                    runAlone();
+                } else {
+                    runAlone();
+                    runShared();
+                }
+                print("one program", 1, slips * n, alone);
+                print("one folder", n, slips, shared);
+                ok = spread(n, shared) && ok;
+                ratios.push_back(shared.wallMs / alone.wallMs);
+            }
             QStringList own;
             for (int i = 0; i < n; ++i) own << folder();
             print("own folders", n, slips, runOn(own, slips, 0, check));
             // What waiting for SQLite's lock alone costs them.
             const Run unchecked = runOn(oneFolder(n), slips, 0, false);
             print("no check", n, slips, unchecked);
-            ok = verdict(n, "all done", shared.wallMs / (alone.wallMs * double(n) / most)) && ok;
+            ok = verdict(n, "all done, the median of the pairs", bench::median(ratios)) && ok;
             std::printf("  %d on one folder, all done: %.2f times without the check\n", n,
                         shared.wallMs / unchecked.wallMs);
             std::fflush(stdout);

@@ -8,7 +8,8 @@
 //  - the memory a listed row keeps (its recordset and the grid showing it);
 //  - for the lists and searches that show the same rows at every scale, how
 //    their time grows from the smallest scale to the largest, the two
-//    hospitals timed in turns, in rounds of sessions opened anew.
+//    hospitals timed in turns, in rounds of sessions opened anew (the
+//    bench's own spread shows with one scale given twice: --scales 10,10).
 // Exit status 1 when a figure misses its aim.
 // Each scale's demo hospital is ANALYZEd once made.  The lists are made from
 // a window's thread, as the main window makes them (bench::WindowApplication).
@@ -41,14 +42,15 @@ namespace {
 // Aims, printed beside the figures.
 constexpr double kListAim = 1.3;   // a list against its bare statements
 constexpr double kScaleAim = 2.0;  // the same rows at the largest scale against the smallest
-// The rounds of sessions those two are timed in, the turns of each, and
-// the lists a new session makes first, untimed: the server plans a
+// The rounds of sessions those two are timed in (each round's sessions
+// are a draw of their own: see bench::Turns::ratioOfBlocks), the turns of
+// each, and the lists a new session makes first, untimed: the server plans a
 // prepared statement anew at each of its first five runs and makes the
 // plan it keeps at the sixth, and a new server process's caches take a
 // few runs more to settle (a one-row list ran 0.1-0.15 ms on the server at
 // its seventh to ninth runs, 0.05 ms from about its tenth), as they have
 // long since for a window open all day.
-constexpr int kScaleRounds = 5;
+constexpr int kScaleRounds = 16;
 constexpr int kScaleTurns = 5;
 constexpr int kScaleWarmUp = 20;
 constexpr double kBytesPerRowAim = 1024;
@@ -303,7 +305,12 @@ public:
             return p;
         }
         p.settings = db::ConnectionSettings::fromPostgresConnInfo(pgAdmin_);
-        p.pgDatabase = QStringLiteral("bench_lists_%1_%2").arg(scale).arg(QCoreApplication::applicationPid());
+        // Numbered, so that one scale can be given twice.
+        static int made = 0;
+        p.pgDatabase = QStringLiteral("bench_lists_%1_%2_%3")
+                           .arg(scale)
+                           .arg(QCoreApplication::applicationPid())
+                           .arg(++made);
         admin([&](db::Connection& a) { a.execute(QStringLiteral("CREATE DATABASE %1").arg(p.pgDatabase)); });
         p.settings.databaseName = p.pgDatabase;
         return p;
@@ -393,12 +400,20 @@ void run(const Backend& backend, const QList<int>& scales, const QString& only) 
             // In rounds of sessions opened anew on both: a session's server
             // process runs on whichever processor the system gives it, and
             // they need not all be as fast, so neither hospital keeps one
-            // for all its turns.  A new session's first lists (its
-            // statements prepared and planned) are not timed.
+            // for all its turns.  The session opened first was the faster
+            // of the two in about three rounds of four here, so each round
+            // opens the other hospital's first.  A new session's first lists
+            // (its statements prepared and planned) are not timed.
             bench::Turns turns;
             for (int round = 0; round < kScaleRounds; ++round) {
-                const auto onSmall = hospitaldb::open(small.place.settings);
-                const auto onLarge = hospitaldb::open(large.place.settings);
+                std::unique_ptr<db::Connection> onSmall, onLarge;
+                if (round % 2) {
+                    onLarge = hospitaldb::open(large.place.settings);
+                    onSmall = hospitaldb::open(small.place.settings);
+                } else {
+                    onSmall = hospitaldb::open(small.place.settings);
+                    onLarge = hospitaldb::open(large.place.settings);
+                }
                 ui::FlexGrid gSmall, gLarge;
                 for (int i = 0; i < kScaleWarmUp; ++i) {
                     listOnce(*onSmall, k, gSmall);
@@ -408,8 +423,9 @@ void run(const Backend& backend, const QList<int>& scales, const QString& only) 
                            {[&] { listOnce(*onSmall, k, gSmall); }, [&] { listOnce(*onLarge, k, gLarge); }});
             }
             const bench::Pairs p = turns.pair(1, 0);
+            const double growth = turns.ratioOfBlocks(1, 0);
             std::printf("  %-38s %6d rows  %8.2f ms -> %8.2f ms  x%-6.2f %s%s\n", k.name, largeRows, p.plain,
-                        p.ours, p.ratio, judged(p.ratio <= kScaleAim),
+                        p.ours, growth, judged(growth <= kScaleAim),
                         smallRows == largeRows ? "" : "  (rows differ)");
         }
     }
