@@ -8,6 +8,7 @@
 // identifier, 6 billing mark, 7 STAT mark, 8 spare.
 
 #include <QList>
+#include <optional>
 
 #include "hospitaldb/WorkQueues.h"
 #include "hospitaldb/procs/ProcSupport.h"
@@ -160,9 +161,16 @@ void unitDosePatients(db::ProcCall& call) {
     const bool oneStation = call.integer(1) == 2;
     db::Params params;
     if (oneStation) params << key(call, 0);
-    const QString& sql = kSql[oneStation][sortCode(call.arg(2))];
+    const int sort = sortCode(call.arg(2));
+    const QString& sql = kSql[oneStation][sort];
     enum { StationID = More };
     db::RecordsetBuilder out(listColumns(QStringLiteral("RoomID")));
+    // Sorted by patient or by name, each row's first order is looked up as
+    // the server sends the row, after the sort: the rows are composed while
+    // it looks up the next ones.  Sorted by first order, every lookup comes
+    // before the first row.
+    std::optional<db::Connection::RowsAsSent> asSent;
+    if (sort != 1) asSent.emplace(call.db);
     call.db.forEach(sql, params, [&](const db::Row& r) {
         const QVariant room = r.textValue(RoomID);
         out << r.textValue(HospNum) << r.textValue(IDNum) << r.textValue(PatientName) << markedRoom(r, room)

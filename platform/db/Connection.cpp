@@ -1019,6 +1019,7 @@ Connection::Statement& Connection::run(const QString& sql, const Params& params,
 
 bool Connection::answerWhole(const QString& sql) const {
     if (!rowsAsTheyCome_) return true;
+    if (rowsAsSent_ > 0) return false;
     // Qt's driver makes each row that comes a result of libpq's of its
     // own, made, copied and let go between the rows the procedure keeps,
     // which costs more than the composing while the server sends gains on

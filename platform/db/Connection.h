@@ -506,6 +506,24 @@ public:
         Connection& c_;
     };
 
+    // While a guard lives, forEach hands every answer's rows as the server
+    // sends them (PostgreSQL), however short the statement's last answer
+    // was: for a statement whose server still works on each row as it
+    // sends it (a lookup for each row, made after the rows are sorted), so
+    // that the rows are composed meanwhile, where an answer taken whole
+    // would have the composing wait for all of the server's work (see
+    // answerWhole).
+    class RowsAsSent {
+    public:
+        explicit RowsAsSent(Connection& c) : c_(c) { ++c_.rowsAsSent_; }
+        ~RowsAsSent() { --c_.rowsAsSent_; }
+        RowsAsSent(const RowsAsSent&) = delete;
+        RowsAsSent& operator=(const RowsAsSent&) = delete;
+
+    private:
+        Connection& c_;
+    };
+
     // While a guard lives, statements are traced without their values (for
     // statements that carry passwords).
     class QuietTrace {
@@ -644,6 +662,8 @@ private:
     // The statement being run hands its rows as they come (forEach), not
     // its whole answer at once (query); but see answerWhole.
     bool rowsAsTheyCome_ = false;
+    // Live RowsAsSent guards.
+    int rowsAsSent_ = 0;
     // PostgreSQL: whether the answer of `sql`, a statement without values
     // run now, is taken whole with it rather than a row at a time.
     bool answerWhole(const QString& sql) const;

@@ -11,6 +11,7 @@
 #include <QThread>
 #include <QTimeZone>
 #include <cstdio>
+#include <optional>
 
 #include "platform/base/AppError.h"
 #include "platform/base/VbValues.h"
@@ -456,21 +457,26 @@ private Q_SLOTS:
     // the server is still at the statement, the first time the statement
     // runs and whenever its last answer was long; a short answer of a
     // statement without values, once known, is taken whole with the
-    // statement, as a result always is.
+    // statement, as a result always is; unless the procedure wants its rows
+    // as they are sent (RowsAsSent).
     void aProcedureHasItsRowsAsTheServerSendsThem_data() {
         QTest::addColumn<int>("rows");
         QTest::addColumn<bool>("withValues");
+        QTest::addColumn<bool>("asSent");
         // The server's state when the first row is handed, run after run.
         QTest::addColumn<QStringList>("states");
         const QString active = QStringLiteral("active"), idle = QStringLiteral("idle");
-        QTest::newRow("a long answer") << 100000 << false << QStringList{active, active};
-        QTest::newRow("a long answer, with values") << 100000 << true << QStringList{active, active};
-        QTest::newRow("a short answer") << 5000 << false << QStringList{active, idle, idle};
+        QTest::newRow("a long answer") << 100000 << false << false << QStringList{active, active};
+        QTest::newRow("a long answer, with values") << 100000 << true << false << QStringList{active, active};
+        QTest::newRow("a short answer") << 5000 << false << false << QStringList{active, idle, idle};
+        QTest::newRow("a short answer, as sent")
+            << 5000 << false << true << QStringList{active, active, active};
     }
     void aProcedureHasItsRowsAsTheServerSendsThem() {
         if (c().dialect().isSQLite()) QSKIP("SQLite reads where it is");
         QFETCH(int, rows);
         QFETCH(bool, withValues);
+        QFETCH(bool, asSent);
         QFETCH(QStringList, states);
         const qlonglong pid = c().scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
         auto other = db::Connection::open(tdb->settings());
@@ -490,6 +496,8 @@ private Q_SLOTS:
         const db::Params values = withValues ? db::Params{rows} : db::Params{};
         QStringList seen;
         for (qsizetype run = 0; run < states.size(); ++run) {
+            std::optional<db::Connection::RowsAsSent> guard;
+            if (asSent) guard.emplace(c());
             int read = 0;
             c().forEach(sql, values, [&](const db::Row& r) {
                 if (r.value(0).toInt() == 1) seen << stateOf();
