@@ -5,9 +5,9 @@
 
 namespace testsupport {
 
-// What a program run from a test answered: its exit code (-1 when it
-// crashed or did not end within two minutes) and what it wrote, standard
-// output and error together.
+// What a program run from a test answered: its exit code (-1 when it did
+// not start, crashed or did not end within two minutes) and what it wrote,
+// standard output and error together.
 struct ToolRun {
     int exitCode = -1;
     QString output;

@@ -302,7 +302,7 @@ private Q_SLOTS:
         const ToolRun checked = runProgram(QStringLiteral(PHARMACY_DB_TOOL),
                                            {QStringLiteral("--settings"), ini, QStringLiteral("check")});
         const auto ended = WindowTimer::now();
-        QCOMPARE(checked.exitCode, 1);
+        QVERIFY2(checked.exitCode == 1, qPrintable(checked.output));
         QVERIFY2(
             told(checked.output.trimmed(),
                  QStringLiteral("pharmacy-db: ") + held(named) +

@@ -115,11 +115,15 @@ public:
                   std::this_thread::sleep_for(std::chrono::milliseconds(5));
               }
           }) {}
-    ~Canceller() {
+    ~Canceller() { stop(); }
+    // How many statements it cancelled, once its last cancel is answered: a
+    // statement it cancels can fail on its own session before the cancel's
+    // own answer is back here.
+    int stop() {
         stop_ = true;
-        thread_.join();
+        if (thread_.joinable()) thread_.join();
+        return cancelled_;
     }
-    int cancelled() const { return cancelled_; }
 
 private:
     std::atomic<bool> stop_{false};
@@ -1214,14 +1218,11 @@ private Q_SLOTS:
                 else
                     release();
             });
-            QString answer;
-            {
-                const Canceller canceller(tdb->settings(), blocker);
-                answer = whoLogsOn(c(), QStringLiteral("1001"), QStringLiteral("PHARMA"));
-                c().setStatementObserver(nullptr);
-                release();
-                QVERIFY(canceller.cancelled() > 0);
-            }
+            Canceller canceller(tdb->settings(), blocker);
+            const QString answer = whoLogsOn(c(), QStringLiteral("1001"), QStringLiteral("PHARMA"));
+            c().setStatementObserver(nullptr);
+            release();
+            QVERIFY2(canceller.stop() > 0, qPrintable(answer));
             QCOMPARE(answer, told);
         }
         QCOMPARE(refusalsOf(QStringLiteral("1001")), refusals);

@@ -2647,7 +2647,13 @@ private slots:
             QStringLiteral("UPDATE Inventory.tstReportLines SET Slip = 'C00249' WHERE Slip = 'C00250'"));
         const std::shared_ptr<reports::PagedDocument> pages = r->pages();
         QVERIFY(pages->pageCount() > 50);
-        QVERIFY(pages->page(0).text().contains(QLatin1String("IT00000")));
+        // Every line is there; the statement has no order, and PostgreSQL
+        // gives the rows as they lie in the table, which the server's own
+        // vacuum may have moved.
+        QString text;
+        for (int page = 0; page < pages->pageCount(); ++page) text += pages->page(page).text();
+        for (const char* item : {"IT00000", "IT05000", "IT05999"})
+            QVERIFY2(text.contains(QLatin1String(item)), item);
     }
 
     // A slip on a small page goes straight to the spool folder: no message,
