@@ -2,10 +2,12 @@
 
 #include <QAbstractButton>
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QLineEdit>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 #include <QTimer>
 
 #include "core/frmShift.h"
@@ -166,8 +168,15 @@ TestDatabase::~TestDatabase() {
                 a.open();
             }
             QSqlQuery q(a);
-            for (const QString& name : extraPgDatabases_ + QStringList{pgDatabase_})
-                q.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name));
+            // A session the test has closed may still be ending on the
+            // server, and the owner may not end the program role's: the drop
+            // is tried again until it has gone.
+            for (const QString& name : extraPgDatabases_ + QStringList{pgDatabase_}) {
+                const QDeadlineTimer bound(5000);
+                while (!q.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name)) &&
+                       !bound.hasExpired())
+                    QThread::msleep(20);
+            }
         }
         QSqlDatabase::removeDatabase(pgAdmin_);
     }
