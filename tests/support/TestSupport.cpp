@@ -169,12 +169,17 @@ TestDatabase::~TestDatabase() {
             }
             QSqlQuery q(a);
             // A session the test has closed may still be ending on the
-            // server, and the owner may not end the program role's: the drop
-            // is tried again until it has gone.
+            // server, and the owner may not end the program role's
+            // (insufficient privilege, or the database still in use): the
+            // drop is tried again until it has gone.
+            const auto sessionEnding = [&q] {
+                const QString state = q.lastError().nativeErrorCode();
+                return state == QLatin1String("42501") || state == QLatin1String("55006");
+            };
             for (const QString& name : extraPgDatabases_ + QStringList{pgDatabase_}) {
                 const QDeadlineTimer bound(5000);
                 while (!q.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(name)) &&
-                       !bound.hasExpired())
+                       sessionEnding() && !bound.hasExpired())
                     QThread::msleep(20);
             }
         }
