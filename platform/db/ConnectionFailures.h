@@ -1,9 +1,9 @@
 #pragma once
 
-// How the connection's own files tell a failure (defined in Connection.cpp;
-// nothing outside platform/db includes this): the database's own words, and
-// a storage fault (a disk full, a folder or file that cannot be written, a
-// damaged file) in the user's.
+// How the connection's own files tell a failure (defined in
+// ConnectionFailures.cpp; nothing outside platform/db includes this): the
+// database's own words, and a storage fault (a disk full, a folder or file
+// that cannot be written, a damaged file) in the user's.
 
 #include <QSqlError>
 #include <QString>

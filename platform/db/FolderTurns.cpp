@@ -27,13 +27,13 @@ namespace {
 
 // The record: its first byte guards the count of tickets (eight bytes at
 // its start); each writer's note has a place of its own among kNotes, by
-// its ticket; the lock of ticket T is on byte kSlots + T, far beyond what
+// its ticket; the lock of ticket T is on byte kTicketLocks + T, far beyond what
 // the record holds (a lock needs no byte written there).
 constexpr off_t kGuard = 0;
 constexpr off_t kNotesAt = 4096;
 constexpr int kNotes = 64;
 constexpr int kNoteSize = 256;
-constexpr off_t kSlots = off_t(1) << 32;
+constexpr off_t kTicketLocks = off_t(1) << 32;
 // How often a waiting writer looks whether its turn has come, where it
 // cannot be told when a writer lets go, and where only the writers of this
 // computer can.
@@ -62,10 +62,10 @@ qint64 lowestHeld(int fd, qint64 from, qint64 to) {
         struct flock l {};
         l.l_type = F_RDLCK;
         l.l_whence = SEEK_SET;
-        l.l_start = kSlots + from;
+        l.l_start = kTicketLocks + from;
         l.l_len = to - from;
         if (::fcntl(fd, F_OFD_GETLK, &l) != 0 || l.l_type == F_UNLCK) break;
-        found = qint64(l.l_start) - kSlots;
+        found = qint64(l.l_start) - kTicketLocks;
         to = found;
     }
     return found;
@@ -233,7 +233,7 @@ bool FolderTurns::ask(const QString& employee) {
     if (ticket < 0) ticket = 0;
     const qint64 next = ticket + 1;
     const bool counted = writeAt(fd, 0, QByteArray(reinterpret_cast<const char*>(&next), 8)) &&
-                         lockRange(fd, F_WRLCK, kSlots + ticket, 1);
+                         lockRange(fd, F_WRLCK, kTicketLocks + ticket, 1);
     if (counted)
         writeAt(fd, kNotesAt + off_t(ticket % kNotes) * kNoteSize, noteText(ticket, workstation_, employee));
     lockRange(fd, F_UNLCK, kGuard, 1);
@@ -316,7 +316,7 @@ void FolderTurns::release() {
     // closing to the writers waiting before it lets go of the locks the
     // record holds, and a writer woken to find the lock still there would
     // look again only at its next look.
-    lockRange(fd_, F_UNLCK, kSlots + ticket_, 1);
+    lockRange(fd_, F_UNLCK, kTicketLocks + ticket_, 1);
     ::close(fd_);
     fd_ = -1;
     ticket_ = -1;

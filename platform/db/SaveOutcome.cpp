@@ -1,0 +1,108 @@
+// A save's own outcome: what the save in progress posts (its document, its
+// kind and description, for its messages), and, when the answer of its
+// COMMIT was lost, the outcome settled by the token the save wrote: on file,
+// nothing kept, or not known, with what to look for.
+#include "platform/db/Connection.h"
+
+#include "platform/base/AppError.h"
+#include "platform/base/VbValues.h"
+#include "platform/db/ConnectionFailures.h"
+#include "platform/db/ServerWait.h"
+
+namespace db {
+
+void Connection::noteDocument(const QString& document, bool replace) {
+    if (txDepth_ == 0 || document.isEmpty()) return;
+    if (replace || document_.isEmpty()) document_ = document;
+}
+
+void Connection::describeSave(const QString& kind, const QString& description, bool replace) {
+    if (txDepth_ == 0) return;
+    if (!kind.isEmpty() && (replace || saveKind_.isEmpty())) saveKind_ = kind;
+    if (!description.isEmpty() && (replace || saveDescription_.isEmpty())) saveDescription_ = description;
+}
+
+QString Connection::saveToLookFor() const {
+    const QString when = vb::slipDateTimeText(savedAt_);
+    if (!saveDescription_.isEmpty()) return QStringLiteral("%1, saved at %2").arg(saveDescription_, when);
+    const QString kind = saveKind_.isEmpty() ? QStringLiteral("document") : saveKind_;
+    const bool vowel = QStringLiteral("aeiou").contains(kind.at(0).toLower());
+    return QStringLiteral("%1 %2 saved at %3 by this workstation (%4)")
+        .arg(vowel ? QStringLiteral("an") : QStringLiteral("a"), kind, when, hostId_.value_or(QString()));
+}
+
+bool Connection::awaitSessionEnd(qint64 pid) {
+    // A session whose client went away ends when the server notices; one
+    // that lingers (its network gone silent) is ended here, which decides
+    // its transaction: a COMMIT it never received rolls back.
+    for (int wait = 0; wait < 100; ++wait) {
+        if (scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = ?"), {pid}).toInt() == 0)
+            return true;
+        if (wait == 30) {
+            try {
+                scalar(QStringLiteral("SELECT pg_terminate_backend(?)"), {pid});
+            } catch (const AppError& e) {
+                if (e.number() == dbErrConnectionLost) throw;
+            }
+        }
+        ServerWait::pause(100);
+    }
+    return false;
+}
+
+void Connection::settleSave(const QString& token, const QString& document,
+                            std::optional<qint64> lostSession) {
+    // What is not known is never told by the number: a save that was not
+    // kept leaves its number to the next document of its series, which the
+    // pharmacist would then take for this one.
+    const auto unknown = [this](bool restored) {
+        return AppError(
+            QString(),
+            (restored
+                 ? QStringLiteral("The connection to the hospital database was interrupted as the save was "
+                                  "being completed.  It has been restored, but the server has not ended the "
+                                  "session that was completing the save (its server process does not "
+                                  "answer), so it is not known whether the save is on file.  ")
+                 : QStringLiteral("The connection to the hospital database was lost as the save was being "
+                                  "completed and could not be restored, so it is not known whether the "
+                                  "save is on file.  ")) +
+                QStringLiteral("Before saving again, look for %1: if there is none, nothing of it was kept.  "
+                               "If this message comes again, ask the EDP staff to check the database.")
+                    .arg(saveToLookFor()),
+            dbErrConnectionLost);
+    };
+    // A server that restarts takes a moment to take connections again.
+    for (int attempt = 1; broken_ && attempt <= 3; ++attempt) {
+        ServerWait::pause(attempt * 1000);
+        reopen();
+    }
+    if (broken_) throw unknown(false);
+    QVariant found;
+    bool ended = true;
+    // A connection lost again while it looks is opened again once more.
+    for (int attempt = 1;; ++attempt) {
+        try {
+            // The lost session is ended (reopen asked the server to), and
+            // waited for: gone, its transaction is decided either way.  One
+            // whose server process hangs stays; what it committed is on
+            // file all the same.
+            if (lostSession) ended = awaitSessionEnd(*lostSession);
+            found = scalar(QStringLiteral("SELECT Document FROM %1 WHERE Token = ?").arg(kSaveOutcomeTable),
+                           {token});
+            break;
+        } catch (const AppError& e) {
+            if (e.number() != dbErrConnectionLost) throw;
+            if (broken_ || attempt == 2) throw unknown(false);
+        }
+    }
+    if (found.isNull() && !ended) throw unknown(true);
+    if (found.isNull()) throw AppError(QString(), nothingKeptRestored(saveKind_), dbErrConnectionLost);
+    lastToken_ = token;
+    if (saveNotice_)
+        saveNotice_(QStringLiteral("The connection to the hospital database was interrupted as the save was "
+                                   "being completed, and has been restored.  The save was completed: it is "
+                                   "on file under number %1.")
+                        .arg(document));
+}
+
+}  // namespace db
