@@ -1,0 +1,85 @@
+#include "hospitaldb/tool/ToolOptions.h"
+
+#include <termios.h>
+#include <unistd.h>
+#include <QDir>
+#include <QFileInfo>
+#include <cstdio>
+#include <iostream>
+#include <string>
+
+namespace pharmacydb {
+
+void say(const QString& text) {
+    std::printf("%s\n", qPrintable(text));
+}
+
+std::optional<QString> Args::value(const QString& flag) {
+    const int i = int(list.indexOf(flag));
+    if (i < 0) return std::nullopt;
+    if (list.indexOf(flag, i + 1) >= 0)
+        throw UsageError{flag + QStringLiteral(" is given more than once; give it once")};
+    if (i + 1 >= list.size() || list.at(i + 1).startsWith(QLatin1String("--")))
+        throw UsageError{flag + QStringLiteral(" needs a value")};
+    const QString v = list.at(i + 1);
+    list.remove(i, 2);
+    return v;
+}
+
+void Args::noMore() const {
+    if (!list.isEmpty()) throw UsageError{QStringLiteral("unknown option ") + list.first()};
+}
+
+QString folderOption(const QString& flag, const QString& folder) {
+    const QString absolute = QFileInfo(folder).absoluteFilePath();
+    for (QString at = absolute; !at.isEmpty(); at = QFileInfo(at).absolutePath()) {
+        const QFileInfo here(at);
+        if (here.exists()) {
+            if (!here.isDir())
+                throw UsageError{QStringLiteral("%1 %2: %3 is a file, not a folder")
+                                     .arg(flag, folder, QDir::toNativeSeparators(at))};
+            break;
+        }
+        if (here.isRoot()) break;
+    }
+    return absolute;
+}
+
+int number(const QString& flag, const QString& text, int low, int high) {
+    bool ok = false;
+    const int n = text.trimmed().toInt(&ok);
+    if (!ok || n < low || n > high)
+        throw UsageError{
+            QStringLiteral("%1 needs a whole number from %2 to %3").arg(flag).arg(low).arg(high)};
+    return n;
+}
+
+// A secret given as "-" is read from standard input (without echo at a
+// terminal), so it stays out of the shell's history and the process list.
+QString secret(const QString& value, const QString& what) {
+    if (value != QLatin1String("-")) return value;
+    const bool terminal = ::isatty(STDIN_FILENO);
+    termios saved{};
+    if (terminal) {
+        std::fprintf(stderr, "%s: ", qPrintable(what));
+        ::tcgetattr(STDIN_FILENO, &saved);
+        termios quiet = saved;
+        quiet.c_lflag &= ~tcflag_t(ECHO);
+        ::tcsetattr(STDIN_FILENO, TCSANOW, &quiet);
+    }
+    std::string line;
+    std::getline(std::cin, line);
+    if (terminal) {
+        ::tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+        std::fputs("\n", stderr);
+    }
+    return QString::fromStdString(line);
+}
+
+// What an existing settings file holds, read as it stands (it may be
+
+QString place(const db::ConnectionSettings& s) {
+    return s.backend == db::Backend::SQLite ? s.dataFolder : s.databaseName + QStringLiteral(" on ") + s.host;
+}
+
+}  // namespace pharmacydb
