@@ -17,6 +17,8 @@
 #include <memory>
 #include <optional>
 
+#include "platform/reports/LineReader.h"
+#include "platform/reports/PagedDocument.h"
 #include "platform/reports/ReportDefinition.h"
 #include "platform/reports/ReportDocument.h"
 

@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <memory>
 
-#include "platform/reports/ReportDocument.h"
+#include "platform/reports/PagedDocument.h"
 
 class QComboBox;
 class QLabel;
