@@ -467,7 +467,9 @@ private Q_SLOTS:
 
     // The official receipt: every receipt of the workstation's last sale,
     // with its number, invoice, lines and total; the senior remark only
-    // under the senior discount.
+    // under the senior discount; who received the money by name, as the
+    // dispensers' list names the employee (the code itself where it has
+    // no name).
     void receiptPrint_data() {
         QTest::addColumn<bool>("senior");
         QTest::newRow("senior") << true;
@@ -475,6 +477,9 @@ private Q_SLOTS:
     }
     void receiptPrint() {
         QFETCH(bool, senior);
+        testrows::insert(tdb->owner(),
+                         testrows::row(QStringLiteral("Build_File.tbPharmaDispenser"),
+                                       {{"Code", "1001"}, {"DispenserName", "Maria L. Santos"}}));
         SaveCashSale(c(), {sold("PARA500", "B", 1, 2.50)}, header());  // an earlier sale, not printed again
         for (const QString& f : spooledPdfs(tdb->spoolFolder())) QFile::remove(tdb->spoolFolder() + "/" + f);
         SaveCashSale(c(),
@@ -492,6 +497,19 @@ private Q_SLOTS:
             QVERIFY2(text.contains(QLatin1String(part)), part);
         QVERIFY(!text.contains(QLatin1String("PH00000501")));
         QCOMPARE(text.contains(QLatin1String("Senior Citizen Discount ( 20%)")), senior);
+        QCOMPARE(slipField(text, QStringLiteral("Received by:")), QStringLiteral("Maria L. Santos"));
+        QVERIFY(!text.contains(QLatin1String("Received by: 1001")));
+
+        // A sale by an employee the dispensers' list does not name.
+        for (const QString& f : spooledPdfs(tdb->spoolFolder())) QFile::remove(tdb->spoolFolder() + "/" + f);
+        CashSaleHeader other = header(senior);
+        other.employeeCode = QStringLiteral("1010");
+        SaveCashSale(c(), {sold("PARA500", "B", 1, 2.50)}, other);
+        mdlMain::PrintSlip(kReceiptReport, {{QStringLiteral("@STRUSERID"), mdlMain::gHostID},
+                                            {QStringLiteral("REMARKS"), ReceiptRemarks(senior, 20)},
+                                            {QStringLiteral("POSITION"), mdlMain::gPosition}});
+        QCOMPARE(slipField(onlySpooledText(tdb->spoolFolder()), QStringLiteral("Received by:")),
+                 QStringLiteral("1010"));
     }
 };
 
