@@ -32,7 +32,6 @@ EmployeeSaveResult PostEmployeeCharges(db::Connection& c, const posting::FindPri
     // The slip's percentage and each line's discount go onto the stock card
     // beside what the posting checks: as the screen takes them, first.
     mdlMain::CheckPercent(QStringLiteral("discount percentage"), charge.discountPercent);
-    const double p = charge.discountPercent / 100;
     for (int row = 1; row <= lines.lineCount(); ++row) {
         const ChargeLine& l = lines.line(row);
         const bool hasCode = !vb::Trim(l.code).isEmpty();
@@ -42,16 +41,12 @@ EmployeeSaveResult PostEmployeeCharges(db::Connection& c, const posting::FindPri
             if (hasCode) result.skippedRows << row;
             continue;
         }
+        // The line as the screen shows it, by the one rule of its money
+        // (EmployeePricing.h): what it charges, and what it is charged less
+        // than its price, whatever the client.
         const double quantity = num(l.quantity);
-        double amount = num(l.amount);
-        double discount = 0;
-        // Clients ZUNT and XEF post the line as it stands; the others record
-        // the slip percentage's discount of the item's selling price.
-        if (!s.options.is("ZUNT") && !s.options.is("XEF")) {
-            const double price = s.options.empOutPrice ? prices->out : prices->in;
-            if (amount <= 0) amount = quantity * (price - p * price);
-            discount = quantity * p * price;
-        }
+        const double amount = num(l.amount);
+        const double discount = num(l.discount);
         PostedLine out;
         out.row = row;
         out.line = &l;
@@ -97,6 +92,10 @@ EmployeeSaveResult PostEmployeeCharges(db::Connection& c, const posting::FindPri
     result.number = posting::PostChargeSlip(c, slip);
     for (const PostedLine& pl : posted) result.postedRows << pl.row;
     return result;
+}
+
+double SlipPriceBeforeDiscount(double quantity, double amount, double discount) {
+    return quantity != 0 ? (amount + discount) / quantity : 0.0;
 }
 
 QString UnpostedLinesMessage(const QList<int>& rows) {

@@ -60,6 +60,12 @@ EmployeeSaveResult PostEmployeeCharges(db::Connection& c, const posting::FindPri
                                        const posting::ChargeLines& lines, const EmployeeCharge& charge,
                                        const EmployeeSession& session);
 
+// The price a slip prints for a posted line: the price before its
+// discount, so that price x quantity - discount = amount.  Client XEF's
+// price carries the tax its discount leaves, and may have more than two
+// decimals.
+double SlipPriceBeforeDiscount(double quantity, double amount, double discount);
+
 // The notice of the rows a save did not post (they stay on the screen).
 QString UnpostedLinesMessage(const QList<int>& rows);
 

@@ -24,7 +24,9 @@ struct EmployeeItem {
 
 // What pricing an item writes on its line: the unit price (column 8), the
 // discount per unit (9), the mark-up group's rates (16 to 18), the mark-ups
-// (12, 13) and the cost per unit.
+// (12, 13) and the cost per unit.  An item that takes the slip's rate keeps
+// the price the rate is taken off, so that a rate changed later prices it
+// again (ApplySlipRate).
 void PriceItem(posting::ChargeLine& line, const EmployeeItem& item, const EmployeeOptions& o,
                double slipPercent);
 // The same for a substitute drug picked at the stock prompt: the rules
@@ -38,13 +40,34 @@ double RateFormulaPrice(double rateA, double rateB);
 // Rate A raised by the out-patient mark-up, to two decimals.
 double RaisedRateA(double rateA, double markupOut);
 
-// The amount of a line whose quantity was committed: the quantity at the
-// fixed employee price when the item has one, else at the unit price, to
-// two decimals (0.00 for no quantity), then FollowAmount.
+// ---- The one rule of a line's money, which the lines, the footer's
+// Gross, Discount and Net, the slip and the stock card all follow:
+//   gross    (column 11) the quantity at the price before any discount: the
+//            fixed employee price, else the price the slip's rate is taken
+//            off, else the unit price;
+//   discount (column 10) what the line is charged less than its gross: the
+//            slip's rate on an item that takes it, the unit cost's
+//            difference on that price basis, or a discount type applied
+//            (which then stands in the rate's place);
+//   amount   (column 6) what the line charges: gross less discount.
+// Client XEF's own recomputation adds the tax on what is left after its
+// discount (ComputeAllDiscountsXEF): its gross is then amount + discount.
+// So every line re-adds: gross - discount = amount, and the slip prints
+// the price before discount as (amount + discount) / quantity.
+
+// The price the line's quantity is charged at before any discount.
+double PriceBeforeDiscount(const posting::ChargeLine& line);
+// The slip's rate on a line whose item takes it and has no fixed employee
+// price: the unit price is the price less the rate, the discount per unit
+// the rate's part.  Any other line is left as it is.
+void ApplySlipRate(posting::ChargeLine& line, double slipPercent);
+// The amounts of a line from its quantity and prices, by the rule above
+// (0.00 for no quantity).  A discount type applied to the line's earlier
+// figures is gone: it is applied again by its Apply button.
 void ComputeLineAmount(posting::ChargeLine& line, const EmployeeOptions& o);
-// What follows a new amount: the marked-up amount (the quantity at the
-// raised rate A under the mark-up group, else the amount; a line with a
-// fixed price keeps its own) and the undiscounted amount.
-void FollowAmount(posting::ChargeLine& line, const EmployeeOptions& o);
+// The slip priced again by the rule (a rate changed, a discount type or a
+// price basis left): every line with an item takes the rate when its item
+// does, and its amounts are computed again.
+void PriceSlip(posting::ChargeLines& lines, const EmployeeOptions& o, double slipPercent);
 
 }  // namespace employee

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "employee/EmployeePricing.h"
 #include "platform/base/VbValues.h"
 
 namespace employee {
@@ -72,15 +73,18 @@ QString SlipTotals::discountLabel() const {
     return vb::Format(discount, kFooterFormat);
 }
 
-SlipTotals TotalCharges(const ChargeLines& lines, const EmployeeOptions& o) {
+SlipTotals TotalCharges(const ChargeLines& lines, const EmployeeOptions&) {
     SlipTotals t;
     for (int row = 1; row <= lines.lineCount(); ++row) {
         if (!lines.CanSaveRow(row)) continue;
         const ChargeLine& l = lines.line(row);
         t.amount += num(l.amount);
-        t.gross += num(l.amount) + (l.discounted ? num(l.discount) : 0.0);
-        t.discount += o.is("ZOKWEB") ? num(l.discount) : num(l.unitDiscount);
+        t.discount += num(l.discount);
     }
+    // Rounded as the lines are, so that the footer re-adds to the cent.
+    t.amount = round2(t.amount);
+    t.discount = round2(t.discount);
+    t.gross = round2(t.amount + t.discount);
     return t;
 }
 
@@ -90,30 +94,19 @@ QString TotalDiscount(const ChargeLines& lines) {
 
 void ApplyPrice(ChargeLines& lines, const EmployeeOptions& o) {
     for (ChargeLine& l : lines.lines()) {
-        const double q = num(l.quantity);
-        if (l.code.isEmpty() || q == 0) continue;
-        const double selling = round2(num(l.unitPrice) * q);
-        if (o.unitCostBasis) {
-            const double cost = round2(num(l.averageCost) * q);
-            l.amount = cost;
-            l.markUpIn = selling - cost;
-        } else {
-            l.amount = selling;
-            l.markUpIn = 0.0;
-        }
+        if (l.code.isEmpty() || num(l.quantity) == 0) continue;
+        ComputeLineAmount(l, o);
+        // The selling price is above itself by nothing.
+        if (!o.unitCostBasis) l.markUpIn = 0.0;
     }
 }
 
 double ComputeUnitCostDiscount(ChargeLines& lines, const EmployeeOptions& o) {
     if (!o.unitCostBasis) return 0;
     double total = 0;
-    for (ChargeLine& l : lines.lines()) {
-        const double q = num(l.quantity);
-        const double difference = num(l.unitPrice) * q - q * num(l.averageCost);
-        total += vb::CCur(difference);
-        if (!l.code.isEmpty()) l.markUpIn = difference;
-    }
-    return total;
+    for (const ChargeLine& l : lines.lines())
+        if (!l.code.isEmpty()) total += num(l.discount);
+    return round2(total);
 }
 
 bool ExceedsCreditLimit(double creditLimit, double chargesThisYear, double slipNet) {

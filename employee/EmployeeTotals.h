@@ -34,11 +34,12 @@ void ComputeAllDiscounts(posting::ChargeLines& lines, const EmployeeOptions& o,
 // amount by.
 void ComputeAllDiscountsXEF(posting::ChargeLines& lines, const EmployeeOptions& o);
 
-// The totals of the lines that may be saved.  `amount` is the net of the
-// slip, what its lines charge (a fixed employee price included, on every
-// client and price basis); `gross` the lines before their line discounts;
-// `discount` what the discount label shows (the discounts per unit added
-// up; client ZOKWEB: the line discounts).
+// The totals of the lines that may be saved, by the one rule of a line's
+// money (EmployeePricing.h): `amount` is the net of the slip, what its
+// lines charge; `discount` what they are charged less than their gross
+// (the slip's rate, a discount type, the unit cost's difference, client
+// XEF's discount); `gross` both together.  The same on every client and
+// price basis, so that the footer, the slip and the stock card agree.
 struct SlipTotals {
     double amount = 0;
     double gross = 0;
@@ -50,13 +51,13 @@ SlipTotals TotalCharges(const posting::ChargeLines& lines, const EmployeeOptions
 // The line discounts of every line, "###0.00".
 QString TotalDiscount(const posting::ChargeLines& lines);
 
-// A change of price basis reprices every line with an item and a quantity:
-// the unit-cost basis charges the item's cost per unit and keeps in column
-// 12 what the selling price is above it; the selling-price basis charges
-// the unit price again.
+// A change of price basis prices every line with an item and a quantity
+// again: the unit-cost basis charges the item's cost per unit and keeps in
+// column 12 what the selling price is above it (the line's discount); the
+// selling-price basis charges the unit price again.
 void ApplyPrice(posting::ChargeLines& lines, const EmployeeOptions& o);
-// The discount the unit-cost basis gives (the selling prices above the
-// costs, each line to four decimals); 0 on the selling-price basis.
+// The discount the unit-cost basis gives (the lines' discounts); 0 on the
+// selling-price basis.
 double ComputeUnitCostDiscount(posting::ChargeLines& lines, const EmployeeOptions& o);
 
 // ---- Before a save.

@@ -17,6 +17,7 @@
 #include "core/ControlEvents.h"
 #include "core/mdlMain.h"
 #include "core/mdlMainProcs.h"
+#include "employee/EmployeePricing.h"
 #include "employee/clsEmployeeReg.h"
 #include "employee/frmEmployeeList.h"
 #include "platform/base/VbValues.h"
@@ -142,17 +143,34 @@ void frmEmployee::buildDiscounts(QWidget* w) {
     hooks.computeAll = [this](const DiscountChoice& choice) {
         employee::ComputeAllDiscounts(lines_, options(), choice);
         grid().refresh();
-        // Apply of type A shows its rate as the slip's percentage.
-        if (choice.typeA) c_->discount->controls().txtDiscount->setText(vb::CStr(choice.rateA));
+        // Apply of type A shows its rate as the slip's percentage: the rate
+        // every line was discounted at, in the rate's place.
+        if (choice.typeA) {
+            c_->discount->controls().txtDiscount->setText(vb::CStr(choice.rateA));
+            slipRate_ = choice.rateA;
+        }
     };
     hooks.removeAll = [this] {
+        // The lines go back to the rule: the box's rate on the items that
+        // take it.
         posting::RemoveDiscounts(lines_.lines());
+        employee::PriceSlip(lines_, options(), slipRate_);
         grid().refresh();
     };
-    hooks.totalCharges = [this] { return TotalCharges().net(); };
-    hooks.totalDiscount = [this] { return employee::TotalDiscount(lines_); };
-    hooks.refreshTotals = [this] { RefreshTotals(); };
-    hooks.focusGrid = [this] { focusIfEnabled(grid().flexMSEntry()); };
+    // The footer after either, in the one form of every change.
+    hooks.totalCharges = [this] {
+        showCommitTotals();
+        return c_->discount->controls().lblNet->text();
+    };
+    hooks.totalDiscount = [this] { return c_->discount->controls().lblDiscount->text(); };
+    hooks.refreshTotals = [this] {
+        confirmRate();
+        RefreshTotals();
+    };
+    hooks.focusGrid = [this] {
+        confirmRate();
+        if (c_) focusIfEnabled(grid().flexMSEntry());
+    };
     c.discount = new EntryDiscount(w, hooks);
     const EntryDiscount::Controls& d = c.discount->controls();
 
@@ -240,6 +258,7 @@ void frmEmployee::Form_Load() {
         std::reverse(typeB.begin(), typeB.end());
         c.discount->setRates(typeA, typeB);
         d.txtDiscount->setText(QStringLiteral("0.00"));
+        slipRate_ = 0;
 
         if (gClientName == QLatin1String("XEF")) {
             for (QWidget* hidden :
@@ -451,6 +470,7 @@ void frmEmployee::ClearAll() {
     c.txtAcctNum->clear();
     const EntryDiscount::Controls& d = c.discount->controls();
     d.txtDiscount->setText(QStringLiteral("0"));
+    slipRate_ = 0;
     for (QLabel* l : {c.lblAccount[0], c.lblAccount[1], c.lblAccount[2], d.lblGross, d.lblDiscount, d.lblNet})
         l->clear();
     d.chkTypeA->setChecked(false);

@@ -89,6 +89,9 @@ public:
     const Controls& controls() const { return *c_; }
 
     static constexpr int kHeightWithLegend = 8205;
+    // A rate typed while a discount type stands on the lines.
+    static inline const QString kRateUnderType = QStringLiteral(
+        "A discount type is applied to the lines.  Clear it before changing the discount percentage.");
     // The refusal of an item set to inactive, typed or picked as a substitute.
     static inline const QString kInactiveItem = QStringLiteral("The drug was set to inactive.");
 
@@ -125,9 +128,13 @@ private:
 
     // Item entry.
     void commitQuantity();
+    // The percentage typed in the Discount box, confirmed (Enter, leaving
+    // the box, a save): a changed rate prices the lines again.  While a
+    // discount type stands on the lines the rate is refused in words and
+    // the box shows the rate of the lines again.  False when refused.
+    bool confirmRate();
     bool takeSubstitute(const QString& code, posting::ChargeLine& line, records::QuantityLine& shown);
     void showCommitTotals();
-    void showXEFTotals();
 
     // Saving and printing.
     bool saveChecks(bool creditAlways);
@@ -139,4 +146,6 @@ private:
     QList<int> unposted_;
     double creditLimit_ = 0;
     double chargesThisYear_ = 0;
+    // The rate the lines are priced at.
+    double slipRate_ = 0;
 };

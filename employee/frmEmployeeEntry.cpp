@@ -12,6 +12,7 @@
 #include "core/mdlMainProcs.h"
 #include "employee/EmployeePricing.h"
 #include "employee/frmEmployee.h"
+#include "platform/base/AppError.h"
 #include "platform/base/VbValues.h"
 #include "platform/libraries/DrugCatalog.h"
 #include "platform/ui/FlexGrid.h"
@@ -44,19 +45,16 @@ employee::EmployeeItem itemOf(const DrugRecord& drug) {
 // ---- The item look-up's part.
 
 void frmEmployee::priceLine(ChargeLine& line, const DrugRecord& drug) {
-    employee::PriceItem(line, itemOf(drug), options(), c_->discount->percent());
+    // A rate typed in the box and not yet confirmed prices this line too.
+    confirmRate();
+    // The fixed employee price is the new item's, set after the prices.
+    line.fixedCharge = Figure();
+    employee::PriceItem(line, itemOf(drug), options(), slipRate_);
 }
 
 void frmEmployee::amountChanged(ChargeLine& line) {
-    employee::FollowAmount(line, options());
-    // The slip's percentage of the gross shown; the gross itself follows
-    // at the quantity's commit.
-    const EntryDiscount::Controls& d = c_->discount->controls();
-    const double gross = vb::Val(vb::Trim(d.lblGross->text()));
-    d.lblDiscount->setText(QLatin1Char(' ') +
-                           vb::Format(c_->discount->percent() / 100 * gross, QStringLiteral("######0.00")));
-    d.lblNet->setText(QLatin1Char(' ') +
-                      vb::Format(gross - vb::Val(d.lblDiscount->text()), QStringLiteral("######0.00")));
+    employee::ComputeLineAmount(line, options());
+    showCommitTotals();
 }
 
 // ---- The commit of a cell.
@@ -102,12 +100,9 @@ void frmEmployee::commitQuantity() {
     if (commit) {
         line.quantity = editor->text().isEmpty() ? Figure() : Figure(q.quantity);
         employee::ComputeLineAmount(line, o);
-        showCommitTotals();
     }
-    if (o.is("XEF")) {
-        employee::ComputeAllDiscountsXEF(lines_, o);
-        showXEFTotals();
-    }
+    if (o.is("XEF")) employee::ComputeAllDiscountsXEF(lines_, o);
+    if (commit || o.is("XEF")) showCommitTotals();
     line.stockChoice = out.logChoice;
     if (commit)
         g.cellDone();
@@ -119,7 +114,8 @@ bool frmEmployee::takeSubstitute(const QString& code, ChargeLine& line, records:
     const DrugRecord* found = substituteItem(line, code);
     if (!found) return false;
     const DrugRecord& drug = *found;
-    employee::PriceSubstitute(line, itemOf(drug), options(), c_->discount->percent());
+    line.fixedCharge = Figure();
+    employee::PriceSubstitute(line, itemOf(drug), options(), slipRate_);
     line.fixedCharge = GetFixedEmp(drug.DrugCode);
     line.priced = true;
     line.antibioticColour.reset();
@@ -131,32 +127,50 @@ bool frmEmployee::takeSubstitute(const QString& code, ChargeLine& line, records:
 
 // ---- Totals.
 
+// The footer shows the lines' own figures (EmployeePricing.h): the gross
+// before their discounts, the discounts, the net they charge; so it
+// re-adds, and agrees with the slip and the stock card.
 void frmEmployee::showCommitTotals() {
+    if (!c_) return;
     const employee::SlipTotals t = TotalCharges();
-    EntryDiscount& discount = *c_->discount;
-    discount.showPercentTotals(t.amount);
-    const EntryDiscount::Controls& d = discount.controls();
-    // The gross is the lines before their discounts (a type applied).
-    d.lblGross->setText(QLatin1Char(' ') + vb::Format(t.gross, QStringLiteral("###0.00")));
-    // The discount label shows the lines' discounts per unit, as the totals
-    // give them.
-    d.lblDiscount->setText(t.discountLabel());
-    d.lblNet->setText(QLatin1Char(' ') + vb::Format(t.amount, employee::kFooterFormat));
-}
-
-void frmEmployee::showXEFTotals() {
     const EntryDiscount::Controls& d = c_->discount->controls();
-    d.lblNet->setText(TotalCharges().net());
-    d.lblDiscount->setText(employee::TotalDiscount(lines_));
-    d.lblGross->setText(vb::Format(vb::Val(d.lblDiscount->text()) + vb::Val(d.lblNet->text()),
-                                   QStringLiteral("#######0.00")));
+    const auto money = [](double figure) {
+        return QLatin1Char(' ') + vb::Format(figure, employee::kFooterFormat);
+    };
+    d.lblGross->setText(money(t.gross));
+    d.lblDiscount->setText(money(t.discount));
+    d.lblNet->setText(money(t.amount));
 }
 
-// After Cancel Request and on leaving the Discount box the footer shows
-// what it shows after a commit: the lines' own figures, which carry the
-// slip's percentage in their prices already.
+// After Cancel Request and on leaving the Discount box.
 void frmEmployee::RefreshTotals() {
-    if (c_) showCommitTotals();
+    showCommitTotals();
+}
+
+bool frmEmployee::confirmRate() {
+    if (!c_) return false;
+    const EntryDiscount::Controls& d = c_->discount->controls();
+    double rate = 0;
+    try {
+        rate = c_->discount->checkedPercent();
+    } catch (const AppError&) {
+        // Leaving the box, or the save, says why.
+        return true;
+    }
+    if (rate == slipRate_) return true;
+    const employee::EmployeeOptions o = options();
+    for (const ChargeLine& l : lines_.lines())
+        if (l.discounted && !l.code.isEmpty() && !o.is("XEF")) {
+            ui::MsgBox(kRateUnderType, ui::vbExclamation, QStringLiteral("MESSAGE"));
+            if (c_) d.txtDiscount->setText(vb::CStr(slipRate_));
+            return false;
+        }
+    slipRate_ = rate;
+    employee::PriceSlip(lines_, o, rate);
+    if (o.is("XEF")) employee::ComputeAllDiscountsXEF(lines_, o);
+    grid().refresh();
+    showCommitTotals();
+    return true;
 }
 
 // ---- The price basis.
@@ -170,8 +184,6 @@ void frmEmployee::optIN_Click() {
         d.chkTypeA->setChecked(false);
         d.txtDiscount->setText(QStringLiteral("0"));
         ApplyPrice();
-        discount.RemoveDiscounts();
-        d.lblDiscount->setText(TotalCharges().discountLabel());
     });
 }
 
@@ -183,17 +195,15 @@ void frmEmployee::optUnitCost_Click() {
         d.chkTypeA->setChecked(false);
         d.txtDiscount->setText(QStringLiteral("0"));
         ApplyPrice();
-        d.lblDiscount->setText(TotalCharges().discountLabel());
     });
 }
 
+// The basis changed, the rate back to none: every line priced again by
+// the basis chosen, the discount types taken off.
 void frmEmployee::ApplyPrice() {
-    const employee::EmployeeOptions o = options();
-    employee::ApplyPrice(lines_, o);
-    const double total = employee::ComputeUnitCostDiscount(lines_, o);
-    const EntryDiscount::Controls& d = c_->discount->controls();
-    const QString format = QStringLiteral("###,###,##0.00");
-    d.lblDiscount->setText(vb::Format(total, format));
-    d.lblNet->setText(vb::Format(vb::CCur(vb::Val(vb::Trim(d.lblGross->text()))) - total, format));
+    slipRate_ = 0;
+    for (ChargeLine& l : lines_.lines()) l.discounted = false;
+    employee::PriceSlip(lines_, options(), slipRate_);
     grid().refresh();
+    showCommitTotals();
 }

@@ -72,6 +72,9 @@ void frmEmployee::cmdSave_Click() {
 
 bool frmEmployee::saveSlip() {
     Controls& c = *c_;
+    // A rate typed and not yet confirmed prices the lines first: the save
+    // posts what the footer shows.
+    if (!confirmRate()) return false;
     if (isXEF()) creditLabelsShown(true);
     if (!saveChecks(isXEF() || gEmpCreditLimit)) return false;
     // The slip's percentage, refused before anything is asked or erased.
@@ -147,7 +150,7 @@ bool frmEmployee::saveSlip() {
 
 void frmEmployee::cmdPrintSave_Click() {
     guarded("cmdPrintSave_Click", [this] {
-        if (!saveChecks(gEmpCreditLimit)) return;
+        if (!confirmRate() || !saveChecks(gEmpCreditLimit)) return;
         shell().cmdPrintSave->setEnabled(false);
         PrintMode = true;
         Reset printMode{PrintMode};
@@ -181,13 +184,13 @@ void frmEmployee::printSlip() {
             if (!drug.SearchDrug(vb::NullText(rs.field(QStringLiteral("ItemID"))))) continue;
             const QString description = records::OutPatientSlipDescription(
                 gClientName, drug.DrugName, drug.Description, drug.GenericName);
+            const double quantity = vb::CDbl(rs.field(QStringLiteral("Quantity")));
+            const double amount = vb::CDbl(rs.field(QStringLiteral("Amount")));
+            const double discount = vb::CDbl(rs.field(QStringLiteral("Discount")));
             AppendCharge(vb::NullText(rs.field(QStringLiteral("UserID"))),
-                         vb::NullText(rs.field(QStringLiteral("REFNUM"))), description,
-                         vb::CDbl(rs.field(QStringLiteral("Quantity"))),
-                         vb::CDbl(rs.field(QStringLiteral("Amount"))), visit,
-                         vb::NullText(rs.field(QStringLiteral("ItemID"))),
-                         vb::CDbl(rs.field(QStringLiteral("UnitPrice"))),
-                         vb::CDbl(rs.field(QStringLiteral("Discount"))),
+                         vb::NullText(rs.field(QStringLiteral("REFNUM"))), description, quantity, amount,
+                         visit, vb::NullText(rs.field(QStringLiteral("ItemID"))),
+                         employee::SlipPriceBeforeDiscount(quantity, amount, discount), discount,
                          vb::CDbl(rs.field(QStringLiteral("DiscountType"))), account, QString(), QString());
         }
     }

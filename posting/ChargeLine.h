@@ -54,9 +54,12 @@ struct ChargeLine {
     Figure markUpIn;     // also the employee screen's unit-cost difference
     Figure markUpOut;
 
-    // Employee screen: the slip rate's discount per unit of an item that
-    // takes it, the mark-up group's rates, and the item's cost per unit
-    // (the unit-cost price basis).
+    // Employee screen: whether the item takes the slip's rate and the price
+    // the rate is taken off, the rate's discount per unit, the mark-up
+    // group's rates, and the item's cost per unit (the unit-cost price
+    // basis).
+    bool takesSlipRate = false;
+    Figure ratePrice;
     Figure unitDiscount;
     Figure rateA;
     Figure rateB;

@@ -297,16 +297,15 @@ private Q_SLOTS:
         QTest::addColumn<bool>("unitCost");
         QTest::addColumn<QString>("net");
         QTest::addColumn<QString>("discount");
-        // Only lines with a dosage count: 27.68 + 10.25.
-        QTest::newRow("the amounts, the discounts per unit") << "" << false << "37.93"
-                                                             << "1.03";
-        // What the lines charge (a fixed employee price, not the quantity
-        // at the selling price), with their line discounts.
-        QTest::newRow("ZOKWEB, selling price: the amounts, the line discounts")
-            << "ZOKWEB" << false << "37.93"
-            << "4.00";
-        QTest::newRow("ZOKWEB, unit cost: the line discounts") << "ZOKWEB" << true << "37.93"
-                                                               << "4.00";
+        // Only lines with a dosage count: 27.68 + 10.25, and the line
+        // discounts, the same on every client and basis (once the discounts
+        // per unit, which the lines' discounts already count).
+        QTest::newRow("the amounts, the line discounts") << "" << false << "37.93"
+                                                         << "4.00";
+        QTest::newRow("ZOKWEB, selling price") << "ZOKWEB" << false << "37.93"
+                                               << "4.00";
+        QTest::newRow("ZOKWEB, unit cost") << "ZOKWEB" << true << "37.93"
+                                           << "4.00";
     }
     void totals() {
         QFETCH(QString, client);
@@ -325,6 +324,7 @@ private Q_SLOTS:
         const SlipTotals t = TotalCharges(lines, o);
         QTEST(t.net(), "net");
         QTEST(t.discountLabel(), "discount");
+        QCOMPARE(t.gross, 41.93);
         QCOMPARE(TotalDiscount(lines), QStringLiteral("4.00"));
     }
 

@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTest>
 
 #include "core/frmShift.h"
@@ -22,6 +23,7 @@
 #include "employee/frmEmployee.h"
 #include "employee/frmEmployeeList.h"
 #include "mainwindow/PharmaCommands.h"
+#include "platform/base/VbValues.h"
 #include "platform/ui/Screens.h"
 #include "posting/EntryDiscount.h"
 #include "posting/EntryShellRules.h"
@@ -345,10 +347,12 @@ private Q_SLOTS:
         VERIFY_MESSAGES(m);
         const QStringList first{cell(f, 1, 1), cell(f, 1, 2), cell(f, 1, 3), cell(f, 1, 4),  cell(f, 1, 5),
                                 cell(f, 1, 6), cell(f, 1, 8), cell(f, 1, 9), cell(f, 1, 11), cell(f, 1, 15)};
+        // Column 11 is the line before its discount.
         QCOMPARE(first, (QStringList{kAmox, "Amoxicillin 500 mg", "TID", "2", "100", "22.50", "11.25", "1.25",
-                                     "22.50", "0"}));
-        QCOMPARE(d.lblGross->text(), QStringLiteral(" 22.50"));
-        QCOMPARE(d.lblDiscount->text(), QStringLiteral("1.25"));
+                                     "25.00", "0"}));
+        QCOMPARE(cell(f, 1, 10), QStringLiteral("2.50"));
+        QCOMPARE(d.lblGross->text(), QStringLiteral(" 25.00"));
+        QCOMPARE(d.lblDiscount->text(), QStringLiteral(" 2.50"));
         QCOMPARE(d.lblNet->text(), QStringLiteral(" 22.50"));
         QVERIFY(f.shell().cmdSave->isEnabled() && f.shell().cmdPrintSave->isEnabled());
 
@@ -362,6 +366,7 @@ private Q_SLOTS:
         QCOMPARE(cell(f, 2, 6), QStringLiteral("6.00"));
         QCOMPARE(cell(f, 2, 15), QStringLiteral("1.5"));
         QCOMPARE(d.lblNet->text(), QStringLiteral(" 28.50"));
+        QCOMPARE(d.lblGross->text(), QStringLiteral(" 31.00"));
         QCOMPARE(f.grid().flexMSEntry()->CellBackColor(2, 1), ui::OleColor(posting::kFixedChargeBack));
 
         // Refusals at the look-up: the editor keeps the code.
@@ -373,8 +378,8 @@ private Q_SLOTS:
         QVERIFY(cell(f, 3, 1).isEmpty());
 
         // Cancel Request blanks the line and takes it out of the totals: the
-        // footer shows what the slip charges, as after a commit (the slip's
-        // 10 % is in the line's price already), its money in one form.
+        // footer shows what the slip charges, as after a commit, its money
+        // in one form.
         expectAll(m, {{posting::kClearLinePrompt,
                        ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2,
                        {},
@@ -384,8 +389,8 @@ private Q_SLOTS:
         settle();
         VERIFY_MESSAGES(m);
         QVERIFY(f.grid().BlankRow(2));
-        QCOMPARE(d.lblGross->text(), QStringLiteral(" 22.50"));
-        QCOMPARE(d.lblDiscount->text(), QStringLiteral("1.25"));
+        QCOMPARE(d.lblGross->text(), QStringLiteral(" 25.00"));
+        QCOMPARE(d.lblDiscount->text(), QStringLiteral(" 2.50"));
         QCOMPARE(d.lblNet->text(), QStringLiteral(" 22.50"));
         // Leaving the Discount box shows the same.
         d.txtDiscount->setFocus();
@@ -393,7 +398,7 @@ private Q_SLOTS:
         f.controls().txtAcctNum->setFocus();
         settle();
         QCOMPARE((QStringList{d.lblGross->text(), d.lblDiscount->text(), d.lblNet->text()}),
-                 (QStringList{" 22.50", "1.25", " 22.50"}));
+                 (QStringList{" 25.00", " 2.50", " 22.50"}));
         // The last line cancelled too: nothing left to charge.
         expectAll(m, {{posting::kClearLinePrompt,
                        ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2,
@@ -404,7 +409,7 @@ private Q_SLOTS:
         settle();
         VERIFY_MESSAGES(m);
         QCOMPARE((QStringList{d.lblGross->text(), d.lblDiscount->text(), d.lblNet->text()}),
-                 (QStringList{" 0.00", "0.00", " 0.00"}));
+                 (QStringList{" 0.00", " 0.00", " 0.00"}));
     }
 
     // A line typed without waiting for the screen: the code, Enter, the
@@ -434,7 +439,8 @@ private Q_SLOTS:
 
     // Discount type A: Apply discounts every line by the rate chosen and
     // shows the rate as the slip's percentage; clearing the type takes the
-    // discounts off again.
+    // discounts off again, and the percentage the box shows stays the
+    // slip's rate of the items that take it.
     void discountTypeA() {
         for (double rate : {10.0, 20.0})
             testrows::insert(tdb->owner(), testrows::row(QStringLiteral("Inventory.tbPharmaDiscounts"),
@@ -452,12 +458,21 @@ private Q_SLOTS:
         QCOMPARE((QStringList{cell(f, 1, 6), cell(f, 1, 9), cell(f, 1, 10), cell(f, 2, 6), cell(f, 2, 10)}),
                  (QStringList{"22.50", "*", "2.50", "5.40", "0.60"}));
         QCOMPARE(d.txtDiscount->text(), QStringLiteral("10"));
-        QCOMPARE(d.lblNet->text(), QStringLiteral("27.90"));
-        QCOMPARE(d.lblDiscount->text(), QStringLiteral("3.10"));
+        QCOMPARE(d.lblNet->text(), QStringLiteral(" 27.90"));
+        QCOMPARE(d.lblDiscount->text(), QStringLiteral(" 3.10"));
+        QCOMPARE(d.lblGross->text(), QStringLiteral(" 31.00"));
+        // While the type stands, another percentage is refused in words.
+        Messages m;
+        m.expect(frmEmployee::kRateUnderType, ui::vbExclamation, kMessage);
+        typeAndEnter(d.txtDiscount, QStringLiteral("20"));
+        VERIFY_MESSAGES(m);
+        QCOMPARE(d.txtDiscount->text(), QStringLiteral("10"));
+        QCOMPARE(cell(f, 1, 6), QStringLiteral("22.50"));
         d.chkTypeA->setChecked(false);
-        QCOMPARE((QStringList{cell(f, 1, 6), cell(f, 1, 9), cell(f, 1, 10), cell(f, 2, 6)}),
-                 (QStringList{"25.00", "", "", "6.00"}));
-        QCOMPARE(d.lblNet->text(), QStringLiteral("31.00"));
+        QCOMPARE((QStringList{cell(f, 1, 6), cell(f, 1, 9), cell(f, 1, 10), cell(f, 2, 6), cell(f, 2, 10)}),
+                 (QStringList{"22.50", "1.25", "2.50", "6.00", ""}));
+        QCOMPARE(d.lblNet->text(), QStringLiteral(" 28.50"));
+        QCOMPARE(d.lblDiscount->text(), QStringLiteral(" 2.50"));
         QVERIFY(!d.TypeA->isEnabled());
     }
 
@@ -495,6 +510,129 @@ private Q_SLOTS:
         for (const QString& charged : {QStringLiteral("12.00"), QStringLiteral("3.00")})
             QVERIFY2(text.contains(charged), qPrintable(charged + QStringLiteral(" not in:\n") + text));
         QVERIFY2(!text.contains(QStringLiteral("22.50")), qPrintable(text));
+    }
+
+    // ---- One rule for a line's money: the footer, the slip and the stock
+    // card agree, whatever the client, its price basis, whether the item
+    // takes the slip's rate, and whether the rate was typed before or after
+    // the line (or changed after it).  Two of the item, priced 12.50 in,
+    // 11.75 out, cost 6.20, rate A 10.00, mark-up out 25 %.
+    void discountCases_data() {
+        QTest::addColumn<QString>("client");
+        QTest::addColumn<bool>("markUpGroup");
+        QTest::addColumn<bool>("empOutPrice");
+        QTest::addColumn<bool>("unitCost");
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("before");      // the rate typed before the line ("" none)
+        QTest::addColumn<QString>("after");       // and after it
+        QTest::addColumn<QStringList>("footer");  // gross, discount, net
+        const QString amox = kAmox, saline = kSaline;
+        QTest::newRow("takes the rate, typed before the line")
+            << "" << false << false << false << amox << "20"
+            << "" << QStringList{"25.00", "5.00", "20.00"};
+        QTest::newRow("takes the rate, typed after the line")
+            << "" << false << false << false << amox << ""
+            << "20" << QStringList{"25.00", "5.00", "20.00"};
+        QTest::newRow("takes the rate, changed after the line")
+            << "" << false << false << false << amox << "10"
+            << "20" << QStringList{"25.00", "5.00", "20.00"};
+        QTest::newRow("takes the rate, taken back to none") << "" << false << false << false << amox << "20"
+                                                            << "0" << QStringList{"25.00", "0.00", "25.00"};
+        QTest::newRow("takes no rate") << "" << false << false << false << saline << "20"
+                                       << "20" << QStringList{"25.00", "0.00", "25.00"};
+        QTest::newRow("out-patient price, takes no rate") << "" << false << true << false << saline << ""
+                                                          << "20" << QStringList{"23.50", "0.00", "23.50"};
+        QTest::newRow("out-patient price, takes the rate off the in-patient price")
+            << "" << false << true << false << amox << ""
+            << "20" << QStringList{"25.00", "5.00", "20.00"};
+        QTest::newRow("ZUNT: rate A") << "ZUNT" << false << false << false << saline << ""
+                                      << "20" << QStringList{"20.00", "0.00", "20.00"};
+        QTest::newRow("ZOKWEB, selling price") << "ZOKWEB" << false << false << false << amox << ""
+                                               << "20" << QStringList{"25.00", "5.00", "20.00"};
+        QTest::newRow("ZOKWEB, unit cost: the cost, its difference the discount")
+            << "ZOKWEB" << false << false << true << saline << ""
+            << "" << QStringList{"25.00", "12.60", "12.40"};
+        // 23.50 at a cost of 18.80: 10 % of it off (1.88), the tax of 12 %
+        // on what is left (2.59) added.
+        QTest::newRow("XEF: the employee discount of the cost, the tax added")
+            << "XEF" << false << false << false << amox << ""
+            << "" << QStringList{"26.09", "1.88", "24.21"};
+        // Two at the rate formula's 11.38, their raised rate A 12.50.
+        QTest::newRow("XEF, mark-up group") << "XEF" << true << false << false << amox << ""
+                                            << "" << QStringList{"25.00", "2.24", "22.76"};
+    }
+    void discountCases() {
+        QFETCH(QString, client);
+        QFETCH(bool, markUpGroup);
+        QFETCH(bool, empOutPrice);
+        QFETCH(bool, unitCost);
+        QFETCH(QString, item);
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        QFETCH(QStringList, footer);
+        gClientName = client;
+        gMarkUpGroup = markUpGroup;
+        gEmpOutPrice = empOutPrice;
+        gDiscEmployee = 10;
+        gVATRate = 12;
+        gHospitalName = QStringLiteral("San Isidro General Hospital");
+        frmEmployee& f = withEmployee();
+        const posting::EntryDiscount::Controls& d = discount(f);
+        Messages none;
+        if (unitCost) {
+            controls(f).optUnitCost->click();
+            settle();
+        }
+        if (!before.isEmpty()) typeAndEnter(d.txtDiscount, before);
+        enterLine(f, 1, item, QStringLiteral("2"));
+        if (!after.isEmpty()) typeAndEnter(d.txtDiscount, after);
+        VERIFY_MESSAGES(none);
+        const QStringList shown{d.lblGross->text().trimmed(), d.lblDiscount->text().trimmed(),
+                                d.lblNet->text().trimmed()};
+        QCOMPARE(shown, footer);
+        // The line shows what the footer counts.
+        QCOMPARE(cell(f, 1, 6), footer.at(2));
+        QCOMPARE(vb::Val(cell(f, 1, 10)), vb::Val(footer.at(1)));
+
+        f.cmdPrintSave_Click();
+        settle();
+        VERIFY_MESSAGES(none);
+        const QString slip =
+            client == QLatin1String("XEF") ? QStringLiteral("C000001M") : QStringLiteral("0012345");
+        db::Recordset card = c().query(
+            QStringLiteral("SELECT Quantity, Amount, Discount, DiscountType FROM Inventory.tbInvStockcard "
+                           "WHERE RefNum = ? AND IdNum = ?"),
+            {slip, kEmployeeVisit});
+        QCOMPARE(card.recordCount(), 1);
+        const double amount = card.number(QStringLiteral("Amount"));
+        const double lineDiscount = card.number(QStringLiteral("Discount"));
+        QCOMPARE(vb::Format(amount, QStringLiteral("0.00")), footer.at(2));
+        QCOMPARE(vb::Format(lineDiscount, QStringLiteral("0.00")), footer.at(1));
+        QCOMPARE(vb::Format(amount + lineDiscount, QStringLiteral("0.00")), footer.at(0));
+        // The rate the lines were priced at is the slip's discount type.
+        const QString rate = !after.isEmpty() ? after : before;
+        QCOMPARE(card.number(QStringLiteral("DiscountType")), vb::Val(rate));
+
+        // The slip's line: price before its discount, the discount, the
+        // amount; twice the price less the discount is the amount.
+        const QString text = onlySpooledText(tdb->spoolFolder());
+        const QString amountText = vb::Format(amount, QStringLiteral("#,##0.00"));
+        QStringList figures;
+        for (const QString& line : text.split(QLatin1Char('\n'))) {
+            QStringList numbers;
+            static const QRegularExpression number(QStringLiteral("[0-9][0-9,]*(\\.[0-9]+)?"));
+            for (auto it = number.globalMatch(line); it.hasNext();) numbers << it.next().captured(0);
+            if (numbers.size() >= 4 && numbers.last() == amountText) {
+                figures = numbers.mid(numbers.size() - 3);
+                break;
+            }
+        }
+        QVERIFY2(figures.size() == 3,
+                 qPrintable(QStringLiteral("no line of ") + amountText + QStringLiteral(" in:\n") + text));
+        const auto figure = [](const QString& t) { return QString(t).remove(QLatin1Char(',')).toDouble(); };
+        QCOMPARE(vb::Format(figure(figures.at(1)), QStringLiteral("0.00")), footer.at(1));
+        QCOMPARE(vb::RoundFormat(2 * figure(figures.at(0)) - figure(figures.at(1)), 2),
+                 vb::RoundFormat(amount, 2));
     }
 
     // The stock prompt: a substitute is checked as any item and takes the
