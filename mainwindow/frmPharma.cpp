@@ -978,6 +978,15 @@ void frmPharma::ClickTreeView() {
     const ListRequest r =
         ReloadRequest(keyOf(n), n->text(0), keyOf(parent), parent ? parent->text(0) : QString());
     const qint16 sort = SortCodeNumber(Sorted());
+    // Another node's list starts on its first row (the list refreshed on
+    // the same node keeps the row it was on).
+    if (r.loader != Loader::Keep) {
+        const QString listKey = keyOf(n) + QLatin1Char('|') + keyOf(parent);
+        if (listKey != listNodeKey_) {
+            rememberedRow_ = 1;
+            listNodeKey_ = listKey;
+        }
+    }
     switch (r.loader) {
         case Loader::Keep:
             break;

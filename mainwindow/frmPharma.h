@@ -389,6 +389,8 @@ private:
     bool buildingTree_ = false;
     qint64 idleLimit_ = 59;
     int rememberedRow_ = 1;
+    // The node whose list the list shows (its key and its parent's).
+    QString listNodeKey_;
     // The remembered choice of the drop-down buttons 4, 7, 8 and 10.
     std::array<quint8, 4> dropDownChoice_{1, 1, 1, 1};
     int categoryWidth_ = 4755;  // twips: the split position

@@ -710,6 +710,26 @@ private Q_SLOTS:
         QVERIFY(tree(w)->hasFocus());
     }
 
+    // Another node's list starts on its first row: Right from the tree
+    // lands there, not on the row the list shown before was on; the list
+    // refreshed on its own node keeps its row.
+    void anotherNodesListStartsOnItsFirstRow() {
+        stations();
+        recordLists(patients(someRows(3)));
+        frmPharma& w = *open();
+        w.window()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.window()));
+        select(w, QStringLiteral("_1.1"));
+        grid(w)->setRow(3);
+        w.mnuRefresh_Click();
+        QCOMPARE(grid(w)->Row(), 3);
+        select(w, QStringLiteral("_2.1"));
+        tree(w)->setFocus();
+        QTest::keyClick(tree(w), Qt::Key_Right);
+        QTRY_VERIFY(grid(w)->hasFocus());
+        QCOMPARE(grid(w)->Row(), 1);
+    }
+
     void enterOnTheListProcessesTheRequest() {
         requests();
         rights(QStringLiteral("1001"), true);
