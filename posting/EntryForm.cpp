@@ -64,6 +64,7 @@ void EntryForm::createEntryControls(QWidget* window, QWidget* gridContainer, con
     hooks.lineLocked = [this](int row) { return lineLocked(row); };
     hooks.enterInEditor = [this] { txtEntry_Enter(); };
     hooks.cellEntered = [this] { cellEntered(); };
+    hooks.lockedLineTyped = [this](QKeyEvent* e) { typedOnLockedLine(e); };
     grid_ = new EntryGrid(gridContainer, layout, lines, std::move(hooks));
 
     controls_ = std::make_unique<Controls>();

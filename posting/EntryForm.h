@@ -202,6 +202,9 @@ protected:
     virtual bool editorLocked(int col) const { return false; }
     // Lines on which the editor never opens.
     virtual bool lineLocked(int row) const { return false; }
+    // A character typed on such a line; dropped unless the screen says
+    // what becomes of it.
+    virtual void typedOnLockedLine(QKeyEvent*) {}
     // The price override's figures of a line; nothing leaves the line alone.
     virtual std::optional<PriceOverride> priceOverrideOf(int row) const { return std::nullopt; }
     virtual void applyPriceOverride(int row, double unitPrice, double amount) {}

@@ -473,6 +473,8 @@ bool EntryGrid::gridKey(QKeyEvent* e) {
         // A cell that never takes the editor (a description, a stock, an
         // amount): the key is not lost without a word.
         tellTakesNoTyping();
+    } else if (grid_ && lineLocked(grid_->Row()) && isTypedChar(e) && hooks_.lockedLineTyped) {
+        hooks_.lockedLineTyped(e);
     }
     return true;
 }

@@ -326,6 +326,7 @@ void NurseRequestForm::Form_Load() {
     discountConfirmed_ = false;
     // A line an earlier opening scanned is not this opening's.
     scanRow = 0;
+    scanMovedTo_ = scanMovedFrom_ = toldLockedRow_ = 0;
     firstActivate_ = true;
     lines_.checkBarCode = gCheckBarCode;
     grid().setLineCount(1);
@@ -652,7 +653,10 @@ void NurseRequestForm::cmdClose_Click() {
 
 bool NurseRequestForm::hasUnsavedEntry() const {
     if (entrySaved) return false;
-    if (lines_.CanSave()) return true;
+    // The question needs something left to post: a cancelled line was
+    // settled in the database as it was cancelled, and a delayed one leaves
+    // its request open, as closing does.
+    if (lines_.CanSave() && lines_.CheckUnPrinted()) return true;
     // Lines that cannot all be saved yet (a generic request still to be
     // given an item) ask only once the pharmacist worked on what waits to
     // be posted: the closing would lose that work.
@@ -669,16 +673,25 @@ void NurseRequestForm::refreshEntryButtons() {
     shell().cmdSave->setEnabled(enable);
     shell().cmdPrintSave->setEnabled(enable);
     // Cancel Request follows the current line, which a reload may have
-    // emptied: disabled where there is nothing to cancel.  Only entering a
-    // line or confirming the senior-citizen discount enables it.
-    if (!lineTakesCommand()) c_->cmdCancel->setEnabled(false);
+    // emptied.
+    followLineAtHand();
+}
+
+bool NurseRequestForm::cancelAvailable() const {
+    return (!seniorCitizen_ || discountConfirmed_) && lineTakesCommand();
+}
+
+void NurseRequestForm::followLineAtHand() {
+    if (c_) c_->cmdCancel->setEnabled(cancelAvailable());
 }
 
 void NurseRequestForm::cellEntered() {
     if (!c_) return;
     const int row = grid().Row();
     if (checkBarCode()) scanRow = row;
-    c_->cmdCancel->setEnabled(lineTakesCommand());
+    // Each visit of a cancelled line tells once what becomes of a key.
+    toldLockedRow_ = 0;
+    followLineAtHand();
     if (saveAllowed()) {
         shell().cmdPrintSave->setEnabled(true);
         shell().cmdSave->setEnabled(true);

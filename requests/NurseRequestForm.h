@@ -225,6 +225,12 @@ protected:
     void startBarCodeScan();
     // The senior-citizen state of step "senior citizen".
     void applySeniorCitizen(bool senior);
+    // Cancel Request's one rule on both screens: a senior citizen's screen
+    // opens with it disabled, until the discount percentage is confirmed;
+    // from then on (and on every other patient's screen) it follows the
+    // line at hand.
+    bool cancelAvailable() const;
+    void followLineAtHand();
 
     // ---- Events.
     void cmdClose_Click() override;
@@ -284,6 +290,9 @@ protected:
     enum class SaveEnd { Refused, Posted, Stopped, Failed };
     // The save; Print/Save asks how it ended.
     SaveEnd save();
+    // A line whose item is not on file stops a save or print: said,
+    // naming the line and the item, and the line made current.
+    bool noUnavailableLine();
     // The patient values the save posts with (the save adds the session's).
     virtual RequestSaveHeader saveHeader() = 0;
     // The key the staged print rows of this screen's slips are erased under.
@@ -317,6 +326,11 @@ private:
     Replacement replaceFromCatalogue(const QString& code, bool accepted);
     bool checkScan();
     void scanSettled(ScanPicture picture);
+    // Keys typed on a cancelled line (the grid opens no editor there):
+    // with bar-code checking the scan goes on to the next line still to be
+    // scanned, and its check says so; otherwise the pharmacist is told
+    // once per visit that the line takes no entry.
+    void typedOnLockedLine(QKeyEvent* event) override;
     void retryScan();
     void moveToLineCode(int row);
     void lookUpClosing(bool found);
@@ -325,6 +339,11 @@ private:
     void markLine(LineState state);
     void showTotal();
     int mouseCol_ = -1;  // the grid column under the mouse pointer
+    // A scan begun on a cancelled line went on to this line (0: none),
+    // from that one: its check tells so first.
+    int scanMovedTo_ = 0;
+    int scanMovedFrom_ = 0;
+    int toldLockedRow_ = 0;
 
     RequestScreen screen_;
     RequestLines lines_;

@@ -31,6 +31,7 @@ NurseRequestForm::SaveEnd NurseRequestForm::save() {
     // After Print/Save the screen stays open: a save that would post
     // nothing says so.  (A plain Save closes the screen, as it always has.)
     if (printSaveMark && !commandActs(CheckUnPrinted(), posting::kNoLineToPost)) return SaveEnd::Refused;
+    if (!noUnavailableLine()) return SaveEnd::Refused;
     try {
         const posting::SaveClearance clearance = posting::ClearForSave(c_->txtDocCode, CheckedLines(lines_));
         if (!clearance) return SaveEnd::Refused;
@@ -107,11 +108,25 @@ void NurseRequestForm::cmdPrintSave_Click() {
     // With nothing to post there is no slip to print: it says so, as Print
     // Barcode does.
     if (!commandActs(CheckUnPrinted(), posting::kNoLineToPost)) return;
+    if (!noUnavailableLine()) return;
     if (!posting::ClearForPrintSave(c_->txtDocCode, CheckedLines(lines_))) return;
     readyToPrint = false;
     shell().cmdPrintSave->setEnabled(false);
     printSaveMark = true;
     printSaveDone(save());
+}
+
+bool NurseRequestForm::noUnavailableLine() {
+    const int row = lines_.FirstUnavailableLine();
+    if (row == 0) return true;
+    ui::MsgBox(UnavailableLineMessage(row, lines_.line(row).code), ui::vbExclamation);
+    // The line to be seen to is the current one.
+    if (c_ && grid().flexMSEntry()->isEnabled()) {
+        grid().flexMSEntry()->setRow(row);
+        grid().flexMSEntry()->setCol(1);
+        grid().flexMSEntry()->setFocus(Qt::OtherFocusReason);
+    }
+    return false;
 }
 
 void NurseRequestForm::cmdPrintBarCode_Click() {

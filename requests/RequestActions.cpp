@@ -4,6 +4,7 @@
 
 #include "platform/base/VbValues.h"
 #include "posting/EntryLines.h"
+#include "requests/RequestRows.h"
 
 namespace requests {
 
@@ -21,7 +22,29 @@ bool usable(const CellFigure& f) {
 bool MarkLine(RequestLine& line, LineState state) {
     if (state == LineState::Delayed && line.state == LineState::Cancelled) return false;
     line.state = state;
+    if (state == LineState::Cancelled) {
+        // Settled as a scan settles a line, however it was cancelled: with
+        // bar-code checking (a scan flag kept) it is ticked.
+        if (!line.scanFlag.isEmpty()) {
+            line.scanFlag = QStringLiteral("1");
+            line.scanPicture = ScanPicture::Checked;
+        }
+        // A request of an item not on file asks for nothing more.
+        if (line.unavailable) line.description = kUnavailableCancelled;
+    }
     return true;
+}
+
+QString LockedLineMessage(int row) {
+    return QStringLiteral("The request of line %1 was cancelled: the line takes no entry.").arg(row);
+}
+
+QString ScanMovedMessage(int from, int to) {
+    return QStringLiteral(
+               "The request of line %1 was cancelled, so the scan was not taken there.  It is checked on "
+               "line %2, the next line to scan.")
+        .arg(from)
+        .arg(to);
 }
 
 void LiftDelay(RequestLine& line) {
@@ -79,6 +102,9 @@ void ReplaceItem(RequestLine& line, const ReplacementItem& item, bool outPatient
     line.priceOut = item.prices.priceOut;
     line.priceIn = item.prices.priceIn;
     line.fixedCharge = CellFigure::plain(item.fixedCharge);
+    // The red of a fixed price is the item's: it follows the item put on
+    // the line.
+    line.fixedPriceMark = item.fixedCharge != 0;
     if (const std::optional<CellFigure> amount = AmountAfterReplacement(line, outPatientPriceTicked))
         SetLineAmount(line, *amount);
     if (line.genericPending) {

@@ -22,11 +22,19 @@ namespace requests {
 // Marks a line cancelled (its request was cancelled in the database) or
 // delayed (the request stays open for a later dispensing).  A cancelled
 // line is never delayed: the request is closed already, and showing it
-// delayed would hide that.  Answers whether the line was marked.
+// delayed would hide that.  A cancelled line is settled: ticked under
+// bar-code checking, and a line of an item not on file no longer asks to
+// be changed or cancelled.  Answers whether the line was marked.
 bool MarkLine(RequestLine& line, LineState state);
 // A delayed line is open again, to be issued now (a line given an item, or
 // whose box was scanned); any other line stays as it is.
 void LiftDelay(RequestLine& line);
+
+// Keys typed on a cancelled line, which takes no entry.
+QString LockedLineMessage(int row);
+// A scan begun on a cancelled line (`from`) is checked on the next line
+// still to be scanned (`to`).
+QString ScanMovedMessage(int from, int to);
 
 inline const QString kCancelQuestion = QStringLiteral("Are you sure to cancel the request?");
 inline const QString kDelayQuestion = QStringLiteral("Are you sure to delay this item?");

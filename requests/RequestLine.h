@@ -110,8 +110,8 @@ struct RequestLine {
     QString scanFlag;               // 26 / 27: "0" not yet scanned, "1" accepted
     LineState state = LineState::Open;
 
-    // Marks.  Once given, the fixed-price and non-Medicare colours stay for
-    // as long as the screen is open.
+    // Marks.  Once given, the non-Medicare colour stays for as long as the
+    // screen is open; the fixed-price red follows the line's item.
     bool fixedPriceMark = false;   // red text in columns 1 to 22
     quint32 antibioticColour = 0;  // bold coloured code and description; 0 none
     bool nonMedicareMark = false;  // in-patient: back colour of columns 1 to 19

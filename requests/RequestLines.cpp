@@ -160,6 +160,20 @@ bool RequestLines::CheckUnPrinted() const {
     return false;
 }
 
+int RequestLines::FirstUnavailableLine() const {
+    for (int r = 1; r <= lineCount(); ++r)
+        if (line(r).isOpen() && line(r).unavailable) return r;
+    return 0;
+}
+
+QString UnavailableLineMessage(int row, const QString& itemCode) {
+    return QStringLiteral(
+               "Line %1: the item %2 is not on file, so nothing can be posted for it.  Change the item or "
+               "cancel the request (Delay Request leaves it for later).")
+        .arg(row)
+        .arg(vb::Trim(itemCode));
+}
+
 double RequestLines::amountTotal() const {
     double total = 0;
     for (const RequestLine& l : lines()) total += l.amountValue();

@@ -48,6 +48,9 @@ public:
     // True while a line with a code is neither cancelled, delayed nor
     // posted.
     bool CheckUnPrinted() const;
+    // The first open line whose item is not on file (it cannot be posted
+    // until it is given an item, cancelled or delayed); 0 when none.
+    int FirstUnavailableLine() const;
 
     // The sum of the amounts (cancelled and delayed lines count 0).
     double amountTotal() const;
@@ -81,5 +84,9 @@ int InactiveDrugs(const RequestLines& lines,
 // scan.  Lines are matched by their request; a request the screen did not
 // load changes nothing, nor do the marks the screen draws.
 bool EntryChanged(const QList<RequestLine>& loaded, const QList<RequestLine>& now);
+
+// What a save or print says of a line whose item is not on file, naming
+// the line and the item.
+QString UnavailableLineMessage(int row, const QString& itemCode);
 
 }  // namespace requests

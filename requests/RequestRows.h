@@ -66,6 +66,8 @@ RequestLine GenericLine(const LineSettings& s, const RequestRow& row, int number
 RequestLine UnavailableLine(const LineSettings& s, const RequestRow& row, int number);
 inline const QString kUnavailableDescription =
     QStringLiteral("Not on file: change the item or cancel the request");
+// The same line once its request was cancelled: nothing is left to do.
+inline const QString kUnavailableCancelled = QStringLiteral("Not on file: the request was cancelled");
 // With bar-code checking every line starts with the scan picture of the
 // last line written: a generic request's, or an item's.
 void MarkScanPictures(QList<RequestLine>& lines);

@@ -123,9 +123,7 @@ void frmCommEntry::loadTail(bool patientLoaded) {
         grid().hideEditor(false);
     else
         c.txtDiscount->setEnabled(false);
-    // Cancel Request follows the line at hand, as on every request screen:
-    // a senior's lines are at hand before the discount is confirmed.
-    c.cmdCancel->setEnabled(lineTakesCommand());
+    followLineAtHand();
     shell().cmdPrintSave->setEnabled(false);
     shell().cmdSave->setEnabled(false);
     // The VIP mark is the admission's just loaded; none when the load found

@@ -102,10 +102,7 @@ void frmCommEntryOP::loadTail() {
         grid().flexMSEntry()->setEnabled(true);
         c.txtDiscount->setEnabled(false);
     }
-    // Cancel Request follows the line at hand, as on every request screen:
-    // a senior's lines wait here, the grid disabled, until the discount is
-    // confirmed.
-    c.cmdCancel->setEnabled(grid().flexMSEntry()->isEnabled() && lineTakesCommand());
+    followLineAtHand();
     shell().cmdPrintSave->setEnabled(false);
     shell().cmdSave->setEnabled(false);
     if (gCheckBarCode) startBarCodeScan();

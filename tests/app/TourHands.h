@@ -5,6 +5,7 @@
 // the dispensing screens (the two request screens and the take-home
 // screen), which all fill their lines in one entry grid.
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -156,6 +157,19 @@ inline void typeAndEnter(QWidget* window, const QString& text) {
     QTest::keyClicks(e, text);
     settle();
     press(Qt::Key_Return);
+}
+
+// A senior citizen's request screen opens with the discount percentage to
+// be confirmed: Enter in its box, as the pharmacist confirms it.  False on
+// any other screen.
+inline bool confirmSeniorPercentage(QWidget* window) {
+    auto* senior = window->findChild<QCheckBox*>(QStringLiteral("chkSenior"));
+    auto* box = window->findChild<QLineEdit*>(QStringLiteral("txtDiscount"));
+    if (!senior || !box || !senior->isChecked() || !box->isEnabled()) return false;
+    box->setFocus();
+    settle();
+    press(Qt::Key_Return);
+    return true;
 }
 
 inline void clickButton(QWidget* window, const QString& name) {

@@ -820,6 +820,103 @@ private Q_SLOTS:
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("; "))));
     }
 
+    // ---- A senior citizen's request screens, reached from the main
+    // window's lists: each opens with the discount box open and Cancel
+    // Request disabled (the out-patient grid waits too; the in-patient grid
+    // takes the lines, but not Cancel Request); once the percentage is
+    // confirmed the grid takes the lines and Cancel Request follows the line
+    // at hand, and cancels its request.
+    void seniorRequestScreens_data() {
+        QTest::addColumn<QString>("patient");
+        QTest::addColumn<QString>("screen");
+        for (const hospitaldb::demo::Setup& s : hospitaldb::demo::setups()) {
+            QTest::addRow("%s: in-patient request, Dela Cruz", s.name) << "26001001"
+                                                                       << "frmCommEntry";
+            QTest::addRow("%s: out-patient request, Santos", s.name) << "26002004B"
+                                                                     << "frmCommEntryOP";
+        }
+    }
+    void seniorRequestScreens() {
+        QFETCH(QString, patient);
+        QFETCH(QString, screen);
+        const bool in = screen == QLatin1String("frmCommEntry");
+        frmPharma& w = openMainWindow();
+        auto* tree = w.control<QTreeWidget>(QStringLiteral("treCategory"));
+        ui::FlexGrid* list = w.control<ui::FlexGrid>(QStringLiteral("flexMSHList"));
+        QStringList problems, said;
+        QString opened;
+        ui::setMsgBoxHandler([&](const ui::MsgBoxCall& call) {
+            said << call.prompt;
+            if (call.prompt == requests::kCancelQuestion || call.prompt == posting::kUnsavedEntryPrompt)
+                return int(ui::vbYes);
+            return int(call.buttons() == ui::vbYesNo ? ui::vbNo : ui::vbOK);
+        });
+        ui::setModalHandler([&](ui::Form& form) {
+            if (!opened.isEmpty() || form.formName() != screen) {
+                // A prompt of the screen (the pharmacy of the items), or
+                // another screen the list opens: left.
+                if (form.formName() == QLatin1String("frmListDrugs")) click(form, QStringLiteral("Command1"));
+                if (form.isLoaded()) form.window()->close();
+                return;
+            }
+            opened = form.formName();
+            QWidget* win = form.window();
+            ui::FlexGrid* g = lookAt(form);
+            QPushButton* cancel = button(win, QStringLiteral("cmdCancel"));
+            auto* box = win->findChild<QLineEdit*>(QStringLiteral("txtDiscount"));
+            if (!win->findChild<QCheckBox*>(QStringLiteral("chkSenior"))->isChecked() || !box->isEnabled())
+                problems << QStringLiteral("the discount box is not open");
+            if (cancel->isEnabled()) problems << QStringLiteral("Cancel Request is enabled at the opening");
+            if (g->isEnabled() != in) problems << QStringLiteral("the grid's state at the opening");
+            if (in) {
+                editAt(win, 1, 2);
+                if (cancel->isEnabled())
+                    problems << QStringLiteral("Cancel Request is enabled on a line before the percentage");
+            }
+            if (!confirmSeniorPercentage(win)) problems << QStringLiteral("no percentage to confirm");
+            if (box->isEnabled() || !g->isEnabled())
+                problems << QStringLiteral("the percentage confirmed leaves the box open or the grid closed");
+            const QString request = g->TextMatrix(1, 10).trimmed();
+            editAt(win, 1, 2);
+            if (!cancel->isEnabled()) {
+                problems << QStringLiteral("Cancel Request is disabled on a line after the percentage");
+            } else {
+                clickButton(win, QStringLiteral("cmdCancel"));
+                if (requestStatus(c(), QStringLiteral("Station.tbNurseCommunicationFile"), request) !=
+                    QLatin1String("C"))
+                    problems << QStringLiteral("Cancel Request did not cancel %1").arg(request);
+                // (With bar-code checking the scan has moved on to the next
+                // line, which Cancel Request follows.)
+                if (g->TextMatrix(g->Row(), 3) == requests::kCancelled && cancel->isEnabled())
+                    problems << QStringLiteral("Cancel Request stays enabled on the cancelled line");
+            }
+            if (form.isLoaded()) {
+                form.Unload();
+                if (form.isLoaded()) form.window()->close();
+            }
+        });
+        // The patient as the lists show him: the first node whose list
+        // holds him opens his screen.
+        for (QTreeWidgetItemIterator it(tree); *it && opened.isEmpty(); ++it) {
+            if ((*it)->childCount() > 0) continue;
+            tree->setCurrentItem(*it);
+            settle();
+            for (int r = 1; r < list->Rows() && opened.isEmpty(); ++r) {
+                if (list->TextMatrix(r, 1).trimmed() != patient) continue;
+                list->setRow(r);
+                QTest::mouseDClick(list->viewport(), Qt::LeftButton, {},
+                                   list->visualRect(list->model()->index(r - 1, 1)).center());
+                settle();
+            }
+        }
+        ui::setModalHandler({});
+        ui::setMsgBoxHandler({});
+        closeMainWindow(&w);
+        if (opened.isEmpty()) problems << QStringLiteral("no list opens %1's %2").arg(patient, screen);
+        if (!problems.isEmpty()) problems << QStringLiteral("messages: ") + said.join(QStringLiteral(" / "));
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("; "))));
+    }
+
     // ---- A patient whose requests are all served, with transcription
     // notes still open (in a set-up without a unit-dose list no other list
     // holds him): Cash > Transcription Notes lists him, and the toolbar's

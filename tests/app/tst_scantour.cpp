@@ -129,8 +129,10 @@ std::optional<Expected> expectationOf(const DemoLine& l, const QString& input, c
     const bool noBox = !*l.box;
     Expected e;
     if (kind == QLatin1String("cancelled")) {
-        // Cancelled at once: whatever is scanned on it, nothing goes out.
+        // Cancelled at once, and ticked as the scan's Cancel Request ticks
+        // it: whatever is scanned on it, nothing goes out.
         if (input != QLatin1String("own box") || !answer.isEmpty()) return std::nullopt;
+        e.tick = QStringLiteral("1");
         e.status = QStringLiteral("C");
         return e;
     }
@@ -295,6 +297,9 @@ private Q_SLOTS:
             screenShown = true;
             QWidget* w = form.window();
             ui::FlexGrid* g = lookAt(form);
+            // Dela Cruz is a senior citizen: Cancel Request waits for the
+            // percentage.
+            confirmSeniorPercentage(w);
             int row = g ? lineOf(g, request) : 0;
             if (!row) {
                 problems << QStringLiteral("the screen does not show request %1").arg(request);
@@ -427,6 +432,101 @@ private Q_SLOTS:
         if (!problems.isEmpty())
             problems << QStringLiteral("messages: ") + said.join(QStringLiteral(" / ")) +
                             QStringLiteral("; windows: ") + shownForms.join(QLatin1Char(','));
+        QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("; "))));
+    }
+
+    // ---- A scan on a cancelled line (the grid has the focus there, and
+    // opens no editor on it) is not lost: it goes on to the next line still
+    // to be scanned, whose check says so first, or, with none waiting, the
+    // pharmacist is told that the line takes no entry.  The line cancelled
+    // by the button is ticked as one cancelled from the scan's question.
+    void scanOnACancelledLine_data() {
+        QTest::addColumn<bool>("inPatient");
+        QTest::addColumn<bool>("nextWaits");
+        for (const char* setup : {"qj-barcode", "generic"})
+            for (const bool in : {true, false})
+                for (const bool waits : {true, false})
+                    QTest::addRow("%s: %s request, %s", setup, in ? "in-patient" : "out-patient",
+                                  waits ? "the next line waits" : "no line waits")
+                        << in << waits;
+    }
+    void scanOnACancelledLine() {
+        QFETCH(bool, inPatient);
+        QFETCH(bool, nextWaits);
+        // The line cancelled, and the next line with its own code (its item
+        // has no bar code on file).
+        const QString patient = inPatient ? QStringLiteral("26001001") : QStringLiteral("26002001B");
+        const QString station = inPatient ? QStringLiteral("2W") : QStringLiteral("ER");
+        const QString cancelled = inPatient ? QStringLiteral("R2600001") : QStringLiteral("R2600032");
+        const QString next = inPatient ? QStringLiteral("R2600002") : QStringLiteral("R2600033");
+        const QString nextCode = inPatient ? QStringLiteral("SALB25") : QStringLiteral("PNSS1L");
+        QStringList problems, said;
+        ui::setMsgBoxHandler([&](const ui::MsgBoxCall& call) {
+            said << call.prompt;
+            if (call.prompt == requests::kCancelQuestion || call.prompt == requests::kDelayQuestion ||
+                call.prompt == posting::kUnsavedEntryPrompt)
+                return int(ui::vbYes);
+            return int(call.buttons() == ui::vbYesNo ? ui::vbNo : ui::vbOK);
+        });
+        bool shown = false;
+        ui::setModalHandler([&](ui::Form& form) {
+            if (shown) {
+                // The pharmacy of the items (QJ asks at every look-up).
+                if (form.formName() == QLatin1String("frmListDrugs"))
+                    click(form, QStringLiteral("Command1"));
+                else
+                    problems << form.formName() + QStringLiteral(" was shown");
+                if (form.isLoaded()) form.window()->close();
+                return;
+            }
+            shown = true;
+            QWidget* w = form.window();
+            ui::FlexGrid* g = lookAt(form);
+            confirmSeniorPercentage(w);
+            // Every other line waits for another day (the next one too, when
+            // none is to wait for the scan).
+            for (int r = 1; r < g->Rows(); ++r) {
+                const QString request = g->TextMatrix(r, 10).trimmed();
+                if (request == cancelled || (nextWaits && request == next) || request.isEmpty()) continue;
+                editAt(w, r, 2);
+                clickButton(w, QStringLiteral("cmdDelay"));
+            }
+            const int row = lineOf(g, cancelled);
+            const int nextRow = lineOf(g, next);
+            editAt(w, row, 2);
+            clickButton(w, QStringLiteral("cmdCancel"));
+            if (requestStatus(c(), QStringLiteral("Station.tbNurseCommunicationFile"), cancelled) !=
+                QLatin1String("C"))
+                problems << QStringLiteral("the request was not cancelled");
+            if (tick(g, row) != QLatin1String("1"))
+                problems << QStringLiteral("the cancelled line is not ticked");
+            // The scan, on the cancelled line.
+            editAt(w, row, 1);
+            said.clear();
+            typeQuickly(nextCode + QStringLiteral("\n"));
+            settle();
+            if (nextWaits) {
+                if (!said.contains(requests::ScanMovedMessage(row, nextRow)))
+                    problems << QStringLiteral("not told the scan went on to line %1").arg(nextRow);
+                if (tick(g, nextRow) != QLatin1String("1"))
+                    problems << QStringLiteral("the scan did not tick line %1").arg(nextRow);
+            } else {
+                if (said != QStringList{requests::LockedLineMessage(row)})
+                    problems << QStringLiteral("not told once that line %1 takes no entry").arg(row);
+            }
+            if (form.isLoaded()) {
+                form.Unload();
+                if (form.isLoaded()) form.window()->close();
+            }
+        });
+        QVariantMap properties{{QStringLiteral("RequestedStationID"), station},
+                               {QStringLiteral("PatientID"), patient}};
+        if (!inPatient) properties.insert(QStringLiteral("StationName"), station);
+        ui::openScreen(inPatient ? QStringLiteral("frmCommEntry") : QStringLiteral("frmCommEntryOP"),
+                       properties);
+        settle();
+        if (!shown) problems << QStringLiteral("the screen did not open");
+        if (!problems.isEmpty()) problems << QStringLiteral("messages: ") + said.join(QStringLiteral(" / "));
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("; "))));
     }
 
@@ -584,9 +684,16 @@ private Q_SLOTS:
         const QStringList printed = spooledPdfs(tdb->spoolFolder());
         if (notEntered != printed.isEmpty())
             problems << QStringLiteral("%1 printed").arg(printed.size());
-        else if (!notEntered && !pdfText(QDir(tdb->spoolFolder()).filePath(printed.first()))
-                                     .contains(QLatin1String("Paracetamol")))
-            problems << QStringLiteral("the receipt does not name Paracetamol");
+        else if (!notEntered) {
+            const QString receipt = pdfText(QDir(tdb->spoolFolder()).filePath(printed.first()));
+            if (!receipt.contains(QLatin1String("Paracetamol")))
+                problems << QStringLiteral("the receipt does not name Paracetamol");
+            // Who received the money, by name, as the charge slips name
+            // their dispenser.
+            if (slipField(receipt, QStringLiteral("Received by:")) != QLatin1String("Maria L. Santos"))
+                problems << QStringLiteral("the receipt's Received by: \"%1\"")
+                                .arg(slipField(receipt, QStringLiteral("Received by:")));
+        }
         if (!problems.isEmpty()) problems << QStringLiteral("messages: ") + said.join(QStringLiteral(" / "));
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(QStringLiteral("; "))));
     }

@@ -9,11 +9,14 @@
 #include "posting/ScanWalk.h"
 #include "requests/RequestActions.h"
 #include "requests/RequestLines.h"
+#include "requests/RequestMarks.h"
+#include "requests/RequestRows.h"
 
 using namespace requests;
 
 Q_DECLARE_METATYPE(requests::LineState)
 Q_DECLARE_METATYPE(requests::CodeSource)
+Q_DECLARE_METATYPE(requests::ScanPicture)
 
 namespace {
 
@@ -69,6 +72,68 @@ private Q_SLOTS:
         QCOMPARE(RequestCellText(l, RequestScreen::InPatient, 8), mark);
         for (int col = 4; col <= 7; ++col) QCOMPARE(RequestCellText(l, RequestScreen::InPatient, col), kVoid);
         QCOMPARE(l.discountPicture(), DiscountPicture::Withdrawn);
+    }
+
+    // A cancelled line is settled: ticked under bar-code checking (a scan
+    // flag kept), without it left as it is; a line of an item not on file
+    // no longer asks to be changed or cancelled.  A delay settles nothing.
+    void cancellingSettles_data() {
+        QTest::addColumn<LineState>("action");
+        QTest::addColumn<QString>("scanFlag");
+        QTest::addColumn<bool>("notOnFile");
+        QTest::addColumn<QString>("flagAfter");
+        QTest::addColumn<ScanPicture>("picture");
+        QTest::addColumn<QString>("description");
+        const QString amox = QStringLiteral("Amoxicillin 500 mg");
+        QTest::newRow("cancelled, scanning")
+            << LineState::Cancelled << "0" << false << "1" << ScanPicture::Checked << amox;
+        QTest::newRow("cancelled, no scanning")
+            << LineState::Cancelled << "" << false << "" << ScanPicture::None << amox;
+        QTest::newRow("cancelled, not on file")
+            << LineState::Cancelled << "0" << true << "1" << ScanPicture::Checked << kUnavailableCancelled;
+        QTest::newRow("delayed, not on file")
+            << LineState::Delayed << "0" << true << "0" << ScanPicture::Unchecked << kUnavailableDescription;
+    }
+    void cancellingSettles() {
+        QFETCH(LineState, action);
+        QFETCH(QString, scanFlag);
+        QFETCH(bool, notOnFile);
+        RequestLine l = line(37.5);
+        l.description = QStringLiteral("Amoxicillin 500 mg");
+        l.scanFlag = scanFlag;
+        l.scanPicture = scanFlag.isEmpty() ? ScanPicture::None : ScanPicture::Unchecked;
+        if (notOnFile) {
+            l.unavailable = true;
+            l.description = kUnavailableDescription;
+        }
+        QVERIFY(MarkLine(l, action));
+        QTEST(l.scanFlag, "flagAfter");
+        QTEST(l.scanPicture, "picture");
+        QTEST(RequestCellText(l, RequestScreen::InPatient, 2), "description");
+    }
+
+    // The fixed price's red follows the item put on the line: a delayed
+    // line of an item at a fixed charge changed to another item drops it,
+    // and takes it again with an item that has one.
+    void theFixedPriceMarkFollowsTheItem() {
+        RequestLine l = line(95, LineState::Delayed);
+        l.fixedCharge = CellFigure::plain(95);
+        QList<RequestLine> lines{l};
+        MarkFixedPrices(lines);
+        QVERIFY(lines.first().fixedPriceMark);
+        ReplacementItem item;
+        item.code = QStringLiteral("30012");
+        item.prices = {CellFigure::plain(20), CellFigure::plain(18), CellFigure::plain(20)};
+        ReplaceItem(lines.first(), item, false);
+        QVERIFY(!lines.first().fixedPriceMark);
+        QVERIFY(lines.first().isOpen());
+        QVERIFY(!RequestLineLook(lines.first(), 2).fore);
+        MarkFixedPrices(lines);
+        QVERIFY(!lines.first().fixedPriceMark);
+        item.fixedCharge = 105;
+        ReplaceItem(lines.first(), item, false);
+        QVERIFY(lines.first().fixedPriceMark);
+        QCOMPARE(RequestLineLook(lines.first(), 2).fore, std::optional<quint32>(kFixedPriceColour));
     }
 
     // The toggle, once and twice: the amount (column 7), the amount kept

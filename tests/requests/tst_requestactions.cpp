@@ -1142,9 +1142,14 @@ private Q_SLOTS:
         QLineEdit* box = f.controls().txtDiscount;
         QVERIFY(box->isEnabled());
         QCOMPARE(vb::Val(box->text()), 20.0);
-        // Cancel Request follows the line at hand where the grid takes it.
-        QCOMPARE(f.controls().cmdCancel->isEnabled(), inPatient);
+        // Cancel Request waits for the percentage on both screens, though
+        // the in-patient grid takes the lines at once.
+        QVERIFY(!f.controls().cmdCancel->isEnabled());
         QCOMPARE(f.grid().flexMSEntry()->isEnabled(), inPatient);
+        if (inPatient) {
+            editAt(f, 1, 1);
+            QVERIFY(!f.controls().cmdCancel->isEnabled());
+        }
         // The keys every per cent box takes: digits and one decimal point.
         box->setFocus();
         box->selectAll();

@@ -290,11 +290,10 @@ private Q_SLOTS:
                  senior ? (inPatient ? QStringLiteral(" 20") : QStringLiteral("20")) : QString());
         QCOMPARE(f.grid().flexMSEntry()->ColWidth(11) > 0, senior);
         // The out-patient grid waits for the percentage to be confirmed;
-        // Cancel Request follows the line at hand wherever the grid takes
-        // it (once disabled for every senior, though the in-patient grid
-        // took the line).
+        // Cancel Request does on both screens (the in-patient grid takes
+        // the lines at once), and follows the line at hand after it.
         QCOMPARE(f.grid().flexMSEntry()->isEnabled(), inPatient || !senior);
-        QCOMPARE(fc.cmdCancel->isEnabled(), inPatient || !senior);
+        QCOMPARE(fc.cmdCancel->isEnabled(), !senior);
         QVERIFY(!f.grid().txtEntry()->isVisible());
         // The load gives no line a discount.
         QCOMPARE(column(f, 14), (QStringList{"", "", ""}));

@@ -578,9 +578,9 @@ private Q_SLOTS:
             f.Unload(ui::vbFormCode);
             return;
         }
-        // A plain Save closes the screen (asking first, as the delayed line
-        // was not saved) for the main window to list the patients again.
-        messages.expect(posting::kUnsavedEntryPrompt, ui::vbYes);
+        // A plain Save closes the screen for the main window to list the
+        // patients again, without a question: the delayed line leaves its
+        // request open, as closing does, and nothing is left to post.
         f.CancelledForm = true;
         button(f, "cmdSave")->click();
         settle();
@@ -1019,6 +1019,17 @@ private Q_SLOTS:
         const QString status = QStringLiteral(
             "SELECT COALESCE(RecordStatus, '') FROM Station.tbNurseCommunicationFile WHERE "
             "RequestNum = 'R2600024'");
+        // Dela Cruz is a senior citizen: the percentage confirmed first.
+        QVERIFY(!button(f, "cmdCancel")->isEnabled());
+        f.controls().txtDiscount->setFocus();
+        press(Qt::Key_Return);
+        // Print Barcode names the line and its item, and makes it current.
+        editAt(f, row == 1 ? 2 : 1, 2);
+        messages.expect(requests::UnavailableLineMessage(row, QStringLiteral("VITB1X")));
+        button(f, "cmdPrintBarCode")->click();
+        settle();
+        VERIFY_MESSAGES(messages);
+        QCOMPARE(f.grid().Row(), row);
         if (action == QLatin1String("cancel")) {
             editAt(f, row, 2);
             QVERIFY(button(f, "cmdCancel")->isEnabled());
@@ -1027,6 +1038,13 @@ private Q_SLOTS:
             settle();
             VERIFY_MESSAGES(messages);
             QCOMPARE(c().scalar(status).toString().trimmed(), QStringLiteral("C"));
+            // Settled: the line asks for nothing more, and with nothing left
+            // to post Exit closes without a question.
+            QCOMPARE(cell(f, row, 2), requests::kUnavailableCancelled);
+            button(f, "cmdClose")->click();
+            settle();
+            VERIFY_MESSAGES(messages);
+            QVERIFY(!f.isLoaded());
         } else {
             editAt(f, row, 1);
             typeAndEnter(f, QStringLiteral("OMEP20"));
