@@ -45,6 +45,15 @@ QList<OpenLine> openLines(db::Connection& c, const QString& sql, const db::Param
 
 const QString kOpen = QStringLiteral("COALESCE(TRIM(RecordStatus), '') = ''");
 
+// A double-click on a row of the main window's patient list, as the
+// pharmacist opens the patient's screen.
+void openRow(ui::FlexGrid* list, int row) {
+    list->setRow(row);
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {},
+                       list->visualRect(list->model()->index(row - 1, 1)).center());
+    settle();
+}
+
 // The lines a screen opened for `patient` (of `station`, for the request
 // screens) is to show: what waits of the patient in the screen's table
 // (the request screens show a request of an item no longer on file too, to
@@ -559,11 +568,7 @@ class tst_pathtour : public TourCase {
         screenWindow = w.window();
         settle();
         const auto doubleClick = [&](int row) {
-            if (row < 1 || row >= list->Rows()) return;
-            list->setRow(row);
-            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {},
-                               list->visualRect(list->model()->index(row - 1, 1)).center());
-            settle();
+            if (row >= 1 && row < list->Rows()) openRow(list, row);
         };
         const auto onPatients = [&](const QString& key) {
             tree->setCurrentItem(w.node(key));
@@ -801,10 +806,7 @@ private Q_SLOTS:
                     if (form.isLoaded()) form.window()->close();
                 }
             });
-            list->setRow(r);
-            QTest::mouseDClick(list->viewport(), Qt::LeftButton, {},
-                               list->visualRect(list->model()->index(r - 1, 1)).center());
-            settle();
+            openRow(list, r);
             ui::setModalHandler({});
             ui::setMsgBoxHandler({});
             if (screen.isEmpty()) refused << patient + QStringLiteral(": ") + said.join(QStringLiteral(" / "));
@@ -902,11 +904,7 @@ private Q_SLOTS:
             tree->setCurrentItem(*it);
             settle();
             for (int r = 1; r < list->Rows() && opened.isEmpty(); ++r) {
-                if (list->TextMatrix(r, 1).trimmed() != patient) continue;
-                list->setRow(r);
-                QTest::mouseDClick(list->viewport(), Qt::LeftButton, {},
-                                   list->visualRect(list->model()->index(r - 1, 1)).center());
-                settle();
+                if (list->TextMatrix(r, 1).trimmed() == patient) openRow(list, r);
             }
         }
         ui::setModalHandler({});
