@@ -129,10 +129,11 @@ std::optional<Expected> expectationOf(const DemoLine& l, const QString& input, c
     const bool noBox = !*l.box;
     Expected e;
     if (kind == QLatin1String("cancelled")) {
-        // Cancelled at once, and ticked as the scan's Cancel Request ticks
-        // it: whatever is scanned on it, nothing goes out.
+        // Cancelled at once (on a request screen ticked as the scan's
+        // Cancel Request ticks it): whatever is scanned on it, nothing goes
+        // out.
         if (input != QLatin1String("own box") || !answer.isEmpty()) return std::nullopt;
-        e.tick = QStringLiteral("1");
+        if (l.screen != Screen::TakeHome) e.tick = QStringLiteral("1");
         e.status = QStringLiteral("C");
         return e;
     }
