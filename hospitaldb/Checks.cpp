@@ -3,9 +3,15 @@
 
 #include "hospitaldb/Checks.h"
 
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include "hospitaldb/Schema.h"
+#include "hospitaldb/StagingFolders.h"
 #include "hospitaldb/procs/Procs.h"
 #include "platform/base/AppError.h"
 #include "platform/db/SchemaVersion.h"
@@ -64,9 +70,79 @@ void verify(db::Connection& c) {
                                     missing.size() > 5 ? QStringLiteral(", ...") : QString()));
 }
 
+QString thisAccount() {
+    const uid_t uid = ::geteuid();
+    if (const passwd* p = ::getpwuid(uid)) return QString::fromLocal8Bit(p->pw_name);
+    return QStringLiteral("user %1").arg(uid);
+}
+
+QString ownerAndMode(const QString& path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return QStringLiteral("it cannot be looked at");
+    const passwd* p = ::getpwuid(st.st_uid);
+    return QStringLiteral("it belongs to %1, mode %2")
+        .arg(p ? QString::fromLocal8Bit(p->pw_name) : QString::number(st.st_uid))
+        .arg(uint(st.st_mode & 07777), 4, 8, QLatin1Char('0'));
+}
+
+void requireFolderAccess(const db::ConnectionSettings& settings) {
+    if (settings.backend != db::Backend::SQLite) return;
+    const QString folder = QDir(settings.dataFolder).absolutePath();
+    const QByteArray name = QFile::encodeName(folder);
+    struct stat st {};
+    if (::stat(name.constData(), &st) != 0 || !S_ISDIR(st.st_mode)) return;
+    const QString mend = QStringLiteral(
+        "Run pharmacy-db as the account the hospital's files belong to, or give this account the right to "
+        "read "
+        "and write the data folder and its files (see the README's Settings section).");
+    if (::access(name.constData(), R_OK | X_OK) != 0)
+        throw AppError(
+            QStringLiteral("Connection.open"),
+            QStringLiteral("This account (%1) may not look into the data folder %2 (%3), so the hospital "
+                           "databases in it cannot be reached from it.  %4")
+                .arg(thisAccount(), QDir::toNativeSeparators(folder), ownerAndMode(folder), mend),
+            dbErrStorage);
+    const QDir dir(folder);
+    for (const QString& f : sqliteFiles()) {
+        const QString file = dir.absoluteFilePath(f);
+        if (QFileInfo::exists(file) && ::access(QFile::encodeName(file).constData(), R_OK) != 0)
+            throw AppError(
+                QStringLiteral("Connection.open"),
+                QStringLiteral("This account (%1) may not read the database file %2 (%3), so the "
+                               "hospital databases of the data folder cannot be opened from it.  %4")
+                    .arg(thisAccount(), QDir::toNativeSeparators(file), ownerAndMode(file), mend),
+                dbErrStorage);
+    }
+}
+
+namespace {
+
+// PostgreSQL: a role that has no right on the hospital databases yet (the
+// program role before the owner ran grant) is told what gives it them.
+void requireRights(db::Connection& c) {
+    if (c.dialect().isSQLite()) return;
+    const db::Recordset rs =
+        c.query(QStringLiteral("SELECT pg_get_userbyid(n.nspowner) AS owner, current_user AS who, "
+                               "CASE WHEN has_schema_privilege(n.oid, 'USAGE') THEN 1 ELSE 0 END AS may "
+                               "FROM pg_namespace n WHERE n.nspname = 'inventory'"));
+    if (rs.eof() || rs.field(QStringLiteral("may")).toInt() != 0) return;
+    throw AppError(
+        QStringLiteral("Connection.open"),
+        QStringLiteral("The role %1 has no rights on the hospital databases in %2 yet: they belong to "
+                       "the role %3, whose settings give them (pharmacy-db --settings OWNER-SETTINGS "
+                       "grant %1, step 2 of the README's PostgreSQL set-up).")
+            .arg(rs.text(QStringLiteral("who")), c.settings().databaseName, rs.text(QStringLiteral("owner"))),
+        dbErrPermission);
+}
+
+}  // namespace
+
 std::unique_ptr<db::Connection> open(const db::ConnectionSettings& settings) {
     registerProcedures();
+    requireFolderAccess(settings);
     auto c = db::Connection::open(settings);
+    requireRights(*c);
     // Databases that hold part of the schema lost the rest (a file emptied
     // or replaced, a schema dropped): say so rather than that they are
     // someone else's.

@@ -8,7 +8,9 @@
 namespace hospitaldb {
 
 // Opens existing databases and checks that they are of this program's
-// schema version and hold every table of it.
+// schema version and hold every table of it.  An account that may not read
+// a SQLite folder's files, and a PostgreSQL role that has no right on the
+// databases yet (before grant), are told as such.
 std::unique_ptr<db::Connection> open(const db::ConnectionSettings& settings);
 
 // Throws AppError naming the tables of the schema that the databases lack
@@ -22,6 +24,18 @@ void verify(db::Connection& connection);
 // ANALYZE also walks the server's shared catalogues, which only a superuser
 // may, and warns of each); on SQLite each database file.
 void analyze(db::Connection& connection);
+
+// SQLite: throws AppError when this account may not look into the data
+// folder or read a database file of it, naming the account, the folder's or
+// file's owner and mode, and what mends it (never that there is no
+// hospital).  Nothing for a folder that does not exist, nor on PostgreSQL.
+void requireFolderAccess(const db::ConnectionSettings& settings);
+
+// The account this process runs as, by its name.
+QString thisAccount();
+// Whose a file or folder is and its mode, in words: "it belongs to pharm,
+// mode 0600".
+QString ownerAndMode(const QString& path);
 
 // Registers every stored procedure the program calls (idempotent).
 void registerProcedures();

@@ -7,14 +7,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <cerrno>
-#include <csignal>
 
 #include "hospitaldb/Checks.h"
 #include "hospitaldb/PasswordCheck.h"
 #include "hospitaldb/ProgramRole.h"
 #include "hospitaldb/Schema.h"
 #include "hospitaldb/SettledCommit.h"
+#include "hospitaldb/StagingFolders.h"
 #include "platform/base/AppError.h"
 #include "platform/db/SchemaVersion.h"
 
@@ -22,83 +21,64 @@ namespace hospitaldb {
 
 namespace {
 
-const QString kSource = QStringLiteral("hospitaldb.create");
+const QString kCreationSource = QStringLiteral("hospitaldb.create");
 const QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 const QFileDevice::Permissions kOwnerFolder = kOwnerOnly | QFileDevice::ExeOwner;
-// Where a creation builds its files before they go into place; the process
-// number tells a creation that still runs from one that was killed.
-const QString kStagingPrefix = QStringLiteral(".creating-");
-
-QStringList sqliteFiles() {
-    QStringList files;
-    for (const QString& name : db::hospitalDatabases() + QStringList{QStringLiteral("pharmacy")})
-        files << name + QStringLiteral(".db");
-    return files;
-}
-
-void removeSqliteFiles(const QString& folder) {
-    QDir dir(folder);
-    for (const QString& f : sqliteFiles()) {
-        dir.remove(f);
-        dir.remove(f + QStringLiteral("-journal"));
-    }
-}
-
-bool processAlive(qint64 pid) {
-    return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
-}
-
-// Removes what creations that were killed left in the data folder: their
-// staging folders and, when one was killed while it moved its files into
-// place, the files it had moved.
-void removeInterruptedCreations(const QString& folder) {
-    QDir dir(folder);
-    const QStringList staging =
-        dir.entryList({kStagingPrefix + QLatin1Char('*')}, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
-    for (const QString& name : staging) {
-        if (processAlive(name.mid(kStagingPrefix.size()).toLongLong())) continue;
-        QDir left(dir.filePath(name));
-        bool movedSome = false;
-        for (const QString& f : sqliteFiles())
-            if (!left.exists(f) && dir.exists(f)) movedSome = true;
-        bool keptSome = false;
-        for (const QString& f : sqliteFiles())
-            if (left.exists(f)) keptSome = true;
-        if (movedSome && keptSome) removeSqliteFiles(folder);
-        left.removeRecursively();
-    }
-}
 
 // An empty file readable and writable by its owner only; SQLite then uses
 // it as it is, and its journal takes the same permissions.
 void createPrivateFile(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly, kOwnerOnly))
-        throw AppError(kSource, QStringLiteral("The file %1 cannot be created: %2")
-                                    .arg(QDir::toNativeSeparators(path), f.errorString()));
+        throw AppError(kCreationSource, QStringLiteral("The file %1 cannot be created: %2")
+                                            .arg(QDir::toNativeSeparators(path), f.errorString()));
+}
+
+// Refuses a data folder that holds a hospital's file, or where another
+// creation runs, changing nothing; clears what creations that were stopped
+// made, and only that.
+void makeRoomForCreation(const QString& folder) {
+    const DataFolderState state = lookAtDataFolder(folder);
+    const QString data = QDir::toNativeSeparators(folder);
+    for (const Leftover& left : state.leftovers)
+        if (left.running)
+            throw AppError(
+                kCreationSource,
+                QStringLiteral("pharmacy-db (process %1) is making hospital databases in the data "
+                               "folder %2 now, and nothing was changed.  Run \"pharmacy-db check\" "
+                               "once it is done.")
+                    .arg(left.process)
+                    .arg(data));
+    // Files there are a hospital's work, however few: nothing is advised
+    // that would lose them.
+    if (!state.hospitalFiles.isEmpty()) {
+        QString leftovers;
+        if (!state.leftovers.isEmpty())
+            leftovers = QStringLiteral(
+                            "  It also holds what a creation that was stopped left (%1): "
+                            "\"pharmacy-db check\" says what to do with it.")
+                            .arg(QDir::toNativeSeparators(state.leftovers.first().folder));
+        throw AppError(
+            kCreationSource,
+            QStringLiteral("The data folder %1 already holds a hospital database (%2), and nothing "
+                           "was changed.  Keep its files: \"pharmacy-db check\" tells whether they "
+                           "are whole (a file missing or damaged is restored from the last "
+                           "backup), and \"pharmacy-db upgrade\" brings an earlier release's "
+                           "databases up to date.  For a new hospital, choose another folder "
+                           "(pharmacy-db configure --force --folder FOLDER).%3")
+                .arg(data, state.hospitalFiles.join(QStringLiteral(", ")), leftovers));
+    }
+    for (const Leftover& left : state.leftovers) clearLeftover(folder, left);
 }
 
 std::unique_ptr<db::Connection> createSQLite(const db::ConnectionSettings& settings,
                                              const std::function<void(db::Connection&)>& fill) {
     QDir dir(settings.dataFolder);
     const bool folderExisted = dir.exists();
-    if (folderExisted) removeInterruptedCreations(settings.dataFolder);
-    // Files there are a hospital's work, however few: nothing is advised
-    // that would lose them.
-    QStringList there;
-    for (const QString& f : sqliteFiles())
-        if (dir.exists(f)) there << f;
-    if (!there.isEmpty())
-        throw AppError(
-            kSource,
-            QStringLiteral("The data folder %1 already holds a hospital database (%2), and nothing "
-                           "was changed.  Keep its files: \"pharmacy-db check\" tells whether they "
-                           "are whole (a file missing or damaged is restored from the last "
-                           "backup), and \"pharmacy-db upgrade\" brings an earlier release's "
-                           "databases up to date.  For a new hospital, choose another folder "
-                           "(pharmacy-db configure --force --folder FOLDER).")
-                .arg(QDir::toNativeSeparators(settings.dataFolder), there.join(QStringLiteral(", "))));
-    if (!folderExisted) {
+    if (folderExisted) {
+        requireFolderAccess(settings);
+        makeRoomForCreation(settings.dataFolder);
+    } else {
         const QFileInfo info(settings.dataFolder);
         if (!QDir().mkpath(info.absolutePath()) || !QDir().mkdir(info.absoluteFilePath(), kOwnerFolder))
             throw AppError(QStringLiteral("Connection.open"),
@@ -107,13 +87,24 @@ std::unique_ptr<db::Connection> createSQLite(const db::ConnectionSettings& setti
     }
     const QString staging =
         dir.absoluteFilePath(kStagingPrefix + QString::number(QCoreApplication::applicationPid()));
+    if (QFileInfo::exists(staging))
+        throw AppError(kCreationSource,
+                       QStringLiteral("The folder %1 is in the way (what a creation that was stopped left, "
+                                      "with files it did not make); nothing was changed.  \"pharmacy-db "
+                                      "check\" says what to do with it.")
+                           .arg(QDir::toNativeSeparators(staging)));
     QStringList moved;
+    bool made = false;
     try {
-        QDir(staging).removeRecursively();
         if (!QDir().mkdir(staging, kOwnerFolder))
-            throw AppError(kSource, QStringLiteral("The data folder %1 cannot be written.")
-                                        .arg(QDir::toNativeSeparators(settings.dataFolder)));
+            throw AppError(kCreationSource, QStringLiteral("The data folder %1 cannot be written.")
+                                                .arg(QDir::toNativeSeparators(settings.dataFolder)));
+        made = true;
+        holdCreationLock(staging);
+        // Noted before anything is made in it, then with each file made.
+        noteCreation(staging, false);
         for (const QString& f : sqliteFiles()) createPrivateFile(QDir(staging).filePath(f));
+        noteCreation(staging, false);
         db::ConnectionSettings building = settings;
         building.dataFolder = staging;
         {
@@ -125,18 +116,23 @@ std::unique_ptr<db::Connection> createSQLite(const db::ConnectionSettings& setti
             if (fill) fill(*c);
             tx.commit();
         }
-        // Complete: into place.  A creation killed from here on leaves its
-        // staging folder behind, and the next one finishes the cleaning.
+        // Complete: into place, each file noted as it stands first.  A
+        // creation stopped from here on leaves its folder and note behind,
+        // which tell the next one what it made.
+        noteCreation(staging, true);
         for (const QString& f : sqliteFiles()) {
             if (!QFile::rename(QDir(staging).filePath(f), dir.absoluteFilePath(f)))
-                throw AppError(kSource, QStringLiteral("The file %1 cannot be moved into the data folder %2.")
-                                            .arg(f, QDir::toNativeSeparators(settings.dataFolder)));
+                throw AppError(kCreationSource,
+                               QStringLiteral("The file %1 cannot be moved into the data folder %2.")
+                                   .arg(f, QDir::toNativeSeparators(settings.dataFolder)));
             moved << f;
         }
-        QDir(staging).removeRecursively();
+        removeCreationFolder(staging);
     } catch (...) {
+        // What this creation made, and only that.
         for (const QString& f : moved) dir.remove(f);
-        QDir(staging).removeRecursively();
+        if (made) QDir(staging).removeRecursively();
+        releaseCreationLock();
         if (!folderExisted) QDir().rmdir(settings.dataFolder);
         throw;
     }
@@ -162,7 +158,7 @@ std::unique_ptr<db::Connection> createPostgreSQL(const db::ConnectionSettings& s
     c->setCommandTimeout(0);
     const QStringList found = existingSchemas(*c);
     if (!found.isEmpty())
-        throw AppError(kSource,
+        throw AppError(kCreationSource,
                        QStringLiteral("The PostgreSQL database %1 already holds the hospital databases "
                                       "(schemas %2), and nothing was changed.  Keep them if they hold a "
                                       "hospital's work: \"pharmacy-db check\" tells whether they are whole "
@@ -192,11 +188,9 @@ std::unique_ptr<db::Connection> createPostgreSQL(const db::ConnectionSettings& s
 
 bool exists(const db::ConnectionSettings& settings) {
     if (settings.backend == db::Backend::SQLite) {
-        QDir dir(settings.dataFolder);
-        if (!dir.exists()) return false;
-        for (const QString& f : sqliteFiles())
-            if (dir.exists(f)) return true;
-        return false;
+        requireFolderAccess(settings);
+        if (!QDir(settings.dataFolder).exists()) return false;
+        return !lookAtDataFolder(settings.dataFolder).hospitalFiles.isEmpty();
     }
     auto c = db::Connection::open(settings);
     return !existingSchemas(*c).isEmpty();

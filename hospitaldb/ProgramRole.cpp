@@ -40,6 +40,43 @@ QString workstationsSettings(db::Connection& c) {
         .arg(c.settings().databaseName, owner, user);
 }
 
+// When the database itself belongs to another role than the settings name
+// (before the hospital databases are made in it): who owns it, and the step
+// that mends it; nothing when the settings' role owns it or that cannot be
+// told.  A database of the server's superuser is given to the owner role;
+// one of another role is the owner's, whose settings file makes the
+// databases.
+QString databaseOwnersWords(db::Connection& c) {
+    if (c.dialect().isSQLite()) return QString();
+    try {
+        const db::Recordset rs = c.query(QStringLiteral(
+            "SELECT r.rolname AS owner, current_user AS who, CASE WHEN r.rolsuper THEN 1 ELSE 0 END AS super "
+            "FROM pg_database d JOIN pg_roles r ON r.oid = d.datdba WHERE d.datname = current_database()"));
+        if (rs.eof()) return QString();
+        const QString owner = rs.text(QStringLiteral("owner"));
+        const QString user = rs.text(QStringLiteral("who"));
+        const QString database = c.settings().databaseName;
+        if (owner.isEmpty() || owner == user) return QString();
+        if (rs.field(QStringLiteral("super")).toInt() != 0)
+            return QStringLiteral(
+                       "The role %1 must own the database %2, which belongs to the role %3, the server's "
+                       "superuser: have the superuser give it to %1 (ALTER DATABASE %2 OWNER TO %1; the "
+                       "README's "
+                       "PostgreSQL set-up makes it so, CREATE DATABASE %2 OWNER %1).")
+                .arg(user, database, owner);
+        return QStringLiteral(
+                   "The database %1 belongs to the role %2, but the settings name the role %3 (a "
+                   "workstation's "
+                   "settings, say): the hospital databases are made, and the program role given its rights, "
+                   "by "
+                   "the role that owns the database.  Run the command again with the owner's settings file "
+                   "(pharmacy-db --settings FILE; its user is %2); see the README's PostgreSQL section.")
+            .arg(database, owner, user);
+    } catch (const AppError&) {
+        return QString();
+    }
+}
+
 }  // namespace
 
 void explainingRights(db::Connection& c, const std::function<void()>& f) {
@@ -52,6 +89,10 @@ void explainingRights(db::Connection& c, const std::function<void()>& f) {
         // wrong ones, whatever the statement was.
         const QString wrongSettings = workstationsSettings(c);
         if (!wrongSettings.isEmpty()) throw AppError(e.source(), wrongSettings, e.number());
+        if (const QString owner = databaseOwnersWords(c); !owner.isEmpty())
+            throw AppError(e.source(),
+                           QStringLiteral("%1 (statement: %2).  %3").arg(e.description(), statement, owner),
+                           e.number());
         throw AppError(e.source(),
                        QStringLiteral("%1 (statement: %2).  The role %3 must own the database %4; see the "
                                       "README's PostgreSQL section.")

@@ -9,17 +9,13 @@
 namespace pharmacydb {
 
 int addEmployee(Args& args, const QString& path) {
-    if (args.list.isEmpty() || args.list.first().startsWith(QLatin1String("--")))
-        throw UsageError{QStringLiteral("add-employee needs the employee number")};
     hospitaldb::Employee e;
-    e.id = args.list.takeFirst().trimmed();
+    e.id = args.first(QStringLiteral("add-employee needs the employee number")).trimmed();
     if (const QString refusal = hospitaldb::logOnTextRefusal(e.id, false); !refusal.isEmpty())
         throw UsageError{refusal};
     const auto text = [&](const char* flag) {
         const QString option = QString::fromLatin1(flag);
-        std::optional<QString> v = args.value(option);
-        if (v && v->trimmed().isEmpty()) throw UsageError{option + QStringLiteral(" needs a value")};
-        return v;
+        return args.value(option);
     };
     e.name = text("--name");
     e.position = text("--position");
@@ -45,19 +41,35 @@ int addEmployee(Args& args, const QString& path) {
             e.rights = QStringList();
         else
             e.rights = rights->split(QLatin1Char(','), Qt::SkipEmptyParts);
+        // Commas alone name no right: "none" takes them away.
+        if (e.rights->isEmpty() && rights->compare(QLatin1String("none"), Qt::CaseInsensitive) != 0)
+            throw UsageError{QStringLiteral("--rights needs a value: all, none or rights named with commas")};
     }
     if (!e.name && !e.position && !password && !rights && !e.supervisor)
         throw UsageError{
             QStringLiteral("add-employee needs what to enter or change: --name, --password, "
                            "--position, --rights, --supervisor or --no-supervisor")};
-    const db::ConnectionSettings s = db::ConnectionSettings::load(path);
+    const db::ConnectionSettings s = loadSettings(path);
     if (password) {
         e.password = secret(*password, QStringLiteral("Password of employee ") + e.id);
         if (const QString refusal = hospitaldb::logOnTextRefusal(*e.password, true); !refusal.isEmpty())
             throw UsageError{refusal};
     }
     auto c = hospitaldb::open(s);
-    const hospitaldb::EmployeeEntered r = hospitaldb::addEmployee(*c, e, s.cipherKey, s.cipherSeed);
+    hospitaldb::EmployeeEntered r;
+    try {
+        r = hospitaldb::addEmployee(*c, e, s.cipherKey, s.cipherSeed);
+    } catch (const AppError& failure) {
+        // Another program held the files the whole wait: told as what
+        // became of the employee.
+        if (failure.number() != dbErrHeld) throw;
+        QString why = failure.description();
+        why.replace(QStringLiteral("What you were doing was not completed; do it again in a moment."),
+                    QStringLiteral("Run the command again in a moment."));
+        throw AppError(failure.source(),
+                       QStringLiteral("Nothing was entered or changed for employee %1: %2").arg(e.id, why),
+                       failure.number());
+    }
     if (r.added)
         say(QStringLiteral("Entered employee %1: %2.").arg(r.id, r.changed.join(QStringLiteral(", "))));
     else if (!r.changed.isEmpty())
@@ -95,11 +107,9 @@ int addEmployee(Args& args, const QString& path) {
 }
 
 int unlock(Args& args, const QString& path) {
-    if (args.list.isEmpty() || args.list.first().startsWith(QLatin1String("--")))
-        throw UsageError{QStringLiteral("unlock needs the employee number")};
-    const QString employee = args.list.takeFirst();
+    const QString employee = args.first(QStringLiteral("unlock needs the employee number"));
     args.noMore();
-    const db::ConnectionSettings s = db::ConnectionSettings::load(path);
+    const db::ConnectionSettings s = loadSettings(path);
     auto c = hospitaldb::open(s);
     const QStringList stored = hospitaldb::unlockPasswordChecks(*c, employee);
     say(QStringLiteral("Employee %1 may try a password again at once.")

@@ -4,6 +4,7 @@
 
 #include "hospitaldb/Database.h"
 #include "hospitaldb/Schema.h"
+#include "hospitaldb/StagingFolders.h"
 #include "hospitaldb/Upgrade.h"
 #include "hospitaldb/demo/Demo.h"
 #include "hospitaldb/tool/Verbs.h"
@@ -25,7 +26,7 @@ int create(Args& args, const QString& path, bool withDemo) {
         }
     }
     args.noMore();
-    const db::ConnectionSettings s = db::ConnectionSettings::load(path);
+    const db::ConnectionSettings s = loadSettings(path);
     hospitaldb::demo::Options options{scale, s.cipherKey, s.cipherSeed, setup};
     std::function<void(db::Connection&)> fill;
     if (withDemo) fill = [&](db::Connection& c) { hospitaldb::demo::fill(c, options); };
@@ -58,10 +59,29 @@ namespace {
 // says so.
 std::optional<db::ConnectionSettings> hospitalAt(Args& args, const QString& path) {
     args.noMore();
-    const db::ConnectionSettings s = db::ConnectionSettings::load(path);
+    const db::ConnectionSettings s = loadSettings(path);
     if (hospitaldb::exists(s)) return s;
     say(QStringLiteral("No hospital databases where %1 points.").arg(path));
+    // What a creation that was stopped left, and what to do with it.
+    if (s.backend == db::Backend::SQLite && QDir(s.dataFolder).exists())
+        for (const hospitaldb::Leftover& left : hospitaldb::lookAtDataFolder(s.dataFolder).leftovers)
+            say(hospitaldb::leftoverWords(s.dataFolder, left, false));
     return std::nullopt;
+}
+
+// SQLite: says what creations left in the data folder beside a hospital's
+// files; false when the hospital cannot be taken as ready with them there
+// (a creation still runs, or a file of the folder is still the new, empty
+// one a stopped creation moved there).
+bool tellLeftovers(const db::ConnectionSettings& s) {
+    if (s.backend != db::Backend::SQLite || !QDir(s.dataFolder).exists()) return true;
+    const hospitaldb::DataFolderState state = hospitaldb::lookAtDataFolder(s.dataFolder);
+    bool ready = true;
+    for (const hospitaldb::Leftover& left : state.leftovers) {
+        say(hospitaldb::leftoverWords(s.dataFolder, left, true));
+        if (left.running || !left.ownInData.isEmpty()) ready = false;
+    }
+    return ready;
 }
 
 }  // namespace
@@ -70,6 +90,7 @@ int check(Args& args, const QString& path) {
     const auto hospital = hospitalAt(args, path);
     if (!hospital) return 1;
     const db::ConnectionSettings& s = *hospital;
+    if (!tellLeftovers(s)) return 1;
     auto c = hospitaldb::open(s);
     // Every page of every file read: a file damaged where no table of the
     // schema starts still opens.
@@ -94,6 +115,9 @@ int upgrade(Args& args, const QString& path) {
             std::fflush(stdout);
         });
     if (r.from == r.to) {
+        // Nothing to change: the databases are looked at whole, as check
+        // does, so that one that lost a part is not told as up to date.
+        hospitaldb::open(s);
         say(QStringLiteral("The hospital databases in %1 are at schema version %2 already: nothing to do.")
                 .arg(place(s))
                 .arg(r.to));
@@ -114,11 +138,9 @@ int upgrade(Args& args, const QString& path) {
 }
 
 int grant(Args& args, const QString& path) {
-    if (args.list.isEmpty() || args.list.first().startsWith(QLatin1String("--")))
-        throw UsageError{QStringLiteral("grant needs the program role's name")};
-    const QString role = args.list.takeFirst();
+    const QString role = args.first(QStringLiteral("grant needs the program role's name"));
     args.noMore();
-    const db::ConnectionSettings s = db::ConnectionSettings::load(path);
+    const db::ConnectionSettings s = loadSettings(path);
     auto c = hospitaldb::open(s);
     hospitaldb::grantProgramRole(*c, role);
     say(QStringLiteral("The role %1 may now work in %2 as the program does.").arg(role, place(s)));

@@ -3,10 +3,13 @@
 #include <termios.h>
 #include <unistd.h>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <cstdio>
 #include <iostream>
 #include <string>
+
+#include "platform/base/AppError.h"
 
 namespace pharmacydb {
 
@@ -22,12 +25,32 @@ std::optional<QString> Args::value(const QString& flag) {
     if (i + 1 >= list.size() || list.at(i + 1).startsWith(QLatin1String("--")))
         throw UsageError{flag + QStringLiteral(" needs a value")};
     const QString v = list.at(i + 1);
+    if (v.trimmed().isEmpty()) throw UsageError{flag + QStringLiteral(" needs a value")};
     list.remove(i, 2);
     return v;
 }
 
 void Args::noMore() const {
     if (!list.isEmpty()) throw UsageError{QStringLiteral("unknown option ") + list.first()};
+}
+
+QString Args::first(const QString& missing) {
+    if (list.isEmpty() || list.first().startsWith(QLatin1String("--")) || list.first().trimmed().isEmpty())
+        throw UsageError{missing};
+    return list.takeFirst();
+}
+
+db::ConnectionSettings loadSettings(const QString& path) {
+    QFile f(path);
+    if (QFileInfo(path).isFile() && f.open(QIODevice::ReadOnly) && f.readAll().trimmed().isEmpty())
+        throw AppError(
+            QString(),
+            QStringLiteral("The settings file %1 is empty (as a configure that was stopped leaves it).  "
+                           "Run \"pharmacy-db configure\" again, with the installation's password "
+                           "cipher (--cipher-key and --cipher-seed, as another workstation's settings "
+                           "file holds them): it takes an empty file as none.")
+                .arg(path));
+    return db::ConnectionSettings::load(path);
 }
 
 QString folderOption(const QString& flag, const QString& folder) {

@@ -22,11 +22,15 @@ struct UsageError {
 struct Args {
     QStringList list;
     // The value given after `flag`, or nothing when the flag is not given.
-    // A flag given twice, or without its value, is refused.
+    // A flag given twice, or without its value (an empty one or blanks
+    // included), is refused.
     std::optional<QString> value(const QString& flag);
     QString take(const QString& flag) { return value(flag).value_or(QString()); }
     bool flag(const QString& flag) { return list.removeAll(flag) > 0; }
     void noMore() const;
+    // The first of the command's own values (an employee number, a role),
+    // taken; refused as `missing` when there is none or it is empty.
+    QString first(const QString& missing);
 };
 
 // A folder an option names (or the folder a file goes in), absolute:
@@ -39,6 +43,10 @@ int number(const QString& flag, const QString& text, int low, int high);
 // A secret given as "-" is read from standard input (without echo at a
 // terminal), so it stays out of the shell's history and the process list.
 QString secret(const QString& value, const QString& what);
+
+// The settings file `path` read and checked (ConnectionSettings::load); an
+// empty one, as a configure that was stopped leaves it, is told as such.
+db::ConnectionSettings loadSettings(const QString& path);
 
 // Where the settings point, in words: the data folder, or the database and
 // its server.

@@ -21,12 +21,17 @@ const char* kUsage =
     "commands:\n"
     "  configure [--backend sqlite|postgresql] [--folder DIR]\n"
     "            [--host H] [--port P] [--name DB] [--user ROLE] [--password -|TEXT]\n"
-    "            [--workstation ID] [--cipher-key LETTERS --cipher-seed N] [--spool DIR] [--force]\n"
+    "            [--workstation ID] [--cipher-key LETTERS --cipher-seed N | --new-cipher]\n"
+    "            [--spool DIR] [--force]\n"
     "                 write a settings file (default: SQLite in ~/.local/share/pharmacy).  A new\n"
     "                 installation gets its own password cipher.  An existing file is left as it\n"
     "                 is: without --force, what it holds other than given is refused (exit code 1);\n"
-    "                 with --force it keeps everything it is not told to change.  \"--password -\"\n"
-    "                 reads the password from standard input\n"
+    "                 with --force it keeps everything it is not told to change.  Its cipher is\n"
+    "                 replaced only by --cipher-key/--cipher-seed or --new-cipher, the earlier file\n"
+    "                 kept beside it (stored passwords need the cipher they were enciphered with).\n"
+    "                 A file it cannot read or make sense of is refused, changing nothing; an\n"
+    "                 empty one is taken as none.  \"--password -\" reads the password from\n"
+    "                 standard input\n"
     "  init           create empty hospital databases where the settings say\n"
     "  demo [--scale N] [--setup NAME]\n"
     "                 create them and fill the demo hospital (N grows the busy tables), set up as\n"
@@ -51,6 +56,7 @@ const char* kUsage =
     "                 ending the wait after too many wrong passwords (run as the owner role)\n"
     "\n"
     "The settings file is FILE, else $PHARMACY_SETTINGS, else ~/.config/pharmacy/pharmacy.ini.\n"
+    "Every option needs a value that is not empty.\n"
     "A command whose COMMIT's answer is lost with the connection to the server looks whether its\n"
     "change is on file and says which; each is safe to run again.\n"
     "A server that does not answer ends every command: the opening after 10 seconds, each statement\n"
@@ -73,6 +79,12 @@ int usage(const QString& problem = QString()) {
     return 2;
 }
 
+// What --help asks for: the usage, on standard output, and no failure.
+int help() {
+    std::fputs(kUsage, stdout);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -90,8 +102,10 @@ int main(int argc, char** argv) {
         QString path = args.take(QStringLiteral("--settings"));
         if (path.isEmpty()) path = db::ConnectionSettings::defaultPath();
         if (QFileInfo(path).isDir())
-            throw AppError(QString(),
-                           QStringLiteral("The settings file %1 is a folder, not a file.").arg(path));
+            throw AppError(
+                QString(),
+                QStringLiteral("The settings file %1 is a folder, not a file, so nothing was changed.")
+                    .arg(path));
         if (args.list.isEmpty()) return usage();
         const QString command = args.list.takeFirst();
         if (command == QLatin1String("configure")) return configure(args, path);
@@ -102,7 +116,9 @@ int main(int argc, char** argv) {
         if (command == QLatin1String("grant")) return grant(args, path);
         if (command == QLatin1String("add-employee")) return addEmployee(args, path);
         if (command == QLatin1String("unlock")) return unlock(args, path);
-        if (command == QLatin1String("--help") || command == QLatin1String("help")) return usage();
+        if (command == QLatin1String("--help") || command == QLatin1String("-h") ||
+            command == QLatin1String("help"))
+            return help();
         return usage(QStringLiteral("unknown command \"%1\"").arg(command));
     } catch (const UsageError& e) {
         return usage(e.problem);

@@ -47,6 +47,34 @@ QFileDevice::Permissions othersAndGroup() {
            QFileDevice::WriteOther | QFileDevice::ExeOther;
 }
 
+// The tool stopped by a kill at the `when`th call of `syscall` (strace
+// injects it), as a power cut or a kill stops it at that step.
+Tool runKilled(const QStringList& args, const QString& syscall, int when) {
+    return runProgram(QStringLiteral("strace"),
+                      QStringList{QStringLiteral("-f"), QStringLiteral("-qq"), QStringLiteral("-o"),
+                                  QStringLiteral("/dev/null"), QStringLiteral("-e"),
+                                  QStringLiteral("inject=%1:signal=SIGKILL:when=%2").arg(syscall).arg(when),
+                                  QStringLiteral(PHARMACY_DB_TOOL)} +
+                          args);
+}
+
+// A creation's folder in `dataFolder` named after a process that has ended.
+QString stagingOfDeadProcess(const QString& dataFolder) {
+    QProcess gone;
+    gone.start(QStringLiteral("true"), {});
+    gone.waitForStarted();
+    const qint64 pid = gone.processId();
+    gone.waitForFinished();
+    return dataFolder + QStringLiteral("/.creating-%1").arg(pid);
+}
+
+// The faults whose command runs as an account that the files' modes stop
+// (root's are no bar to root).
+bool asAnotherAccount(const QString& fault) {
+    return fault.startsWith(QLatin1String("read-only")) || fault == QLatin1String("unreadable settings") ||
+           fault == QLatin1String("unwritable settings") || fault == QLatin1String("no access");
+}
+
 QString iniValue(const QString& path, const QString& key) {
     return QSettings(path, QSettings::IniFormat).value(key).toString();
 }
@@ -137,6 +165,20 @@ class TestInstallation : public QObject {
                      : kind == QLatin1String("settings") && onPostgreSQL() ? tdb->emptyPlace()
                                                                            : tdb->ownerSettings();
         if (onPostgreSQL() && kind == QLatin1String("settings")) rowDatabases_ << p.settings.databaseName;
+        if (fault == QLatin1String("program role")) {
+            // A workstation's settings: the program role, on a database
+            // the owner role (no superuser, as an installation's) owns, and
+            // gave it no right in yet.
+            if (kind == QLatin1String("settings")) {
+                superuser(QStringLiteral(
+                    "DO $$ BEGIN IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = "
+                    "'hospital_owner_t') THEN CREATE ROLE hospital_owner_t LOGIN; END IF; END $$"));
+                superuser(QStringLiteral("ALTER DATABASE %1 OWNER TO hospital_owner_t")
+                              .arg(p.settings.databaseName));
+            }
+            p.settings.user = tdb->settings().user;
+            p.settings.password = tdb->settings().password;
+        }
         if (!onPostgreSQL() && kind != QLatin1String("demo"))
             p.settings.dataFolder = p.folder + QStringLiteral("/data");
         p.settings.workstation = QStringLiteral("PHARM-WS-01");
@@ -163,6 +205,51 @@ class TestInstallation : public QObject {
             storage::damagePages(inventory, 3, 4);
         } else if (fault == QLatin1String("schema 22")) {
             db::schema_version::write(*db::Connection::open(p.settings), 22);
+        } else if (fault == QLatin1String("stray staging")) {
+            // What the issue's owner made: a dead process's creation folder
+            // holding a copy of one of the hospital's files.
+            const QString staging = stagingOfDeadProcess(p.settings.dataFolder);
+            QDir().mkpath(staging);
+            QFile::copy(p.settings.dataFolder + QStringLiteral("/Station.db"),
+                        staging + QStringLiteral("/Station.db"));
+        } else if (fault.startsWith(QLatin1String("killed creation"))) {
+            // An init stopped as it moved its fourth file into place.
+            QDir().mkpath(p.settings.dataFolder);
+            const Tool killed = runKilled({QStringLiteral("--settings"), p.ini, QStringLiteral("init")},
+                                          QStringLiteral("renameat2"), 4);
+            if (killed.exitCode != -1) qFatal("the creation was not stopped: %s", qPrintable(killed.output));
+            if (fault.endsWith(QLatin1String("restored"))) {
+                // The hospital restored from its backup beside it, as check
+                // used to advise: one file written over in place, the others
+                // copied anew.
+                const db::ConnectionSettings demo = demoCopy(p.folder + QStringLiteral("/backup"));
+                bool first = true;
+                for (const QString& f :
+                     QDir(demo.dataFolder).entryList({QStringLiteral("*.db")}, QDir::Files)) {
+                    const QString to = p.settings.dataFolder + QLatin1Char('/') + f;
+                    if (first && QFile::exists(to)) {
+                        QFile out(to);
+                        QFile in(demo.dataFolder + QLatin1Char('/') + f);
+                        if (out.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+                            in.open(QIODevice::ReadOnly))
+                            out.write(in.readAll());
+                        first = false;
+                    } else {
+                        QFile::remove(to);
+                        QFile::copy(demo.dataFolder + QLatin1Char('/') + f, to);
+                    }
+                }
+                QDir(p.folder + QStringLiteral("/backup")).removeRecursively();
+            }
+        } else if (fault == QLatin1String("empty settings")) {
+            QFile::resize(p.ini, 0);
+        } else if (fault == QLatin1String("settings without cipher")) {
+            QSettings ini(p.ini, QSettings::IniFormat);
+            ini.remove(QStringLiteral("cipher"));
+        } else if (fault == QLatin1String("garbled settings")) {
+            QFile f(p.ini);
+            f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+            f.write("[database\nbackend\n\x01\x02=\n");
         }
         return p;
     }
@@ -172,20 +259,35 @@ class TestInstallation : public QObject {
     Tool runAt(const Place& at, const QString& fault, QStringList args, const QString& input) {
         if (args.value(0) != QLatin1String("--settings"))
             args = QStringList{QStringLiteral("--settings"), at.ini} + args;
-        if (!fault.startsWith(QLatin1String("read-only"))) return runTool(args, input);
-        const QString readOnly = fault == QLatin1String("read-only data folder")
-                                     ? at.settings.dataFolder
-                                     : QFileInfo(at.ini).absolutePath();
+        if (!asAnotherAccount(fault)) return runTool(args, input);
         storage::openToAll(dir.path());
-        storage::handOver(at.folder);
-        storage::readOnlyFolder(readOnly);
+        QString readOnly;
+        if (fault == QLatin1String("no access")) {
+            // The hospital's files are another account's: the tool's
+            // account may read its settings file only.
+            storage::openToAll(at.folder);
+            storage::handOver(at.ini);
+            ::chmod(QFile::encodeName(at.settings.dataFolder).constData(), 0);
+            readOnly = at.settings.dataFolder;
+        } else {
+            storage::handOver(at.folder);
+            if (fault.startsWith(QLatin1String("read-only"))) {
+                readOnly = fault == QLatin1String("read-only data folder") ? at.settings.dataFolder
+                                                                           : QFileInfo(at.ini).absolutePath();
+                storage::readOnlyFolder(readOnly);
+            } else {
+                ::chmod(QFile::encodeName(at.ini).constData(),
+                        fault == QLatin1String("unreadable settings") ? 0200 : 0400);
+            }
+        }
         QProcess p;
         p.setProcessChannelMode(QProcess::MergedChannels);
         storage::start(p, QStringLiteral(PHARMACY_DB_TOOL), args);
         p.write(input.toUtf8());
         p.closeWriteChannel();
         p.waitForFinished(120000);
-        storage::restore(readOnly);
+        if (!readOnly.isEmpty()) storage::restore(readOnly);
+        ::chmod(QFile::encodeName(at.ini).constData(), 0600);
         return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAll())};
     }
 
@@ -415,6 +517,73 @@ private Q_SLOTS:
         QCOMPARE(QFile::permissions(ini) & othersAndGroup(), QFileDevice::Permissions());
     }
 
+    // A cipher is replaced only when asked in so many words (--new-cipher,
+    // or the hospital's own given), with --force; the earlier file stays
+    // beside the new one, and the words say what becomes of the passwords
+    // stored under it.
+    void configureReplacesTheCipherOnlyWhenAsked() {
+        if (onPostgreSQL()) QSKIP("the tool's options: shown once, in the SQLite run");
+        const QString ini = path(QStringLiteral("recipher/p.ini"));
+        QCOMPARE(tool(ini, {QStringLiteral("configure"), QStringLiteral("--folder"),
+                            path(QStringLiteral("recipher/data"))})
+                     .exitCode,
+                 0);
+        QCOMPARE(tool(ini, {QStringLiteral("demo")}).exitCode, 0);
+        QFile original(ini);
+        QVERIFY(original.open(QIODevice::ReadOnly));
+        const QByteArray before = original.readAll();
+        original.close();
+        const db::ConnectionSettings old = db::ConnectionSettings::load(ini);
+        const auto logsOn = [&](const db::ConnectionSettings& s) {
+            auto c = hospitaldb::open(s);
+            return bool(LogOnDialog::CheckPassword(*c, QStringLiteral("15"), QStringLiteral("1001"),
+                                                   QStringLiteral("PHARMA"), s.cipherKey, s.cipherSeed));
+        };
+        QVERIFY(logsOn(old));
+
+        Tool t = tool(ini, {QStringLiteral("configure"), QStringLiteral("--new-cipher")});
+        QCOMPARE(t.exitCode, 1);
+        QVERIFY2(t.output.contains(QStringLiteral("holds other values than were given (--new-cipher)")),
+                 qPrintable(t.output));
+        t = tool(ini, {QStringLiteral("configure"), QStringLiteral("--force"), QStringLiteral("--spool"),
+                       path(QStringLiteral("recipher"))});
+        QVERIFY2(t.exitCode == 0 && !t.output.contains(QStringLiteral("password cipher")),
+                 qPrintable(t.output));
+        QCOMPARE(db::ConnectionSettings::load(ini).cipherKey, old.cipherKey);
+        QVERIFY(
+            QDir(path(QStringLiteral("recipher"))).entryList({QStringLiteral("p.ini.cipher-*")}).isEmpty());
+        QFile spooled(ini);
+        QVERIFY(spooled.open(QIODevice::ReadOnly));
+        const QByteArray withSpool = spooled.readAll();
+        spooled.close();
+
+        t = tool(ini,
+                 {QStringLiteral("configure"), QStringLiteral("--force"), QStringLiteral("--new-cipher")});
+        QVERIFY2(t.exitCode == 0, qPrintable(t.output));
+        const QStringList kept =
+            QDir(path(QStringLiteral("recipher"))).entryList({QStringLiteral("p.ini.cipher-*")});
+        QCOMPARE(kept.size(), 1);
+        const QString keptFile = path(QStringLiteral("recipher/") + kept.first());
+        QVERIFY2(t.output.contains(
+                     QStringLiteral(
+                         "Its password cipher is a new one now; the earlier file, with the cipher it held, "
+                         "is kept as %1.")
+                         .arg(keptFile)) &&
+                     t.output.contains(
+                         QStringLiteral("no employee logs on until the owner enters each password again")),
+                 qPrintable(t.output));
+        QFile keptCopy(keptFile);
+        QVERIFY(keptCopy.open(QIODevice::ReadOnly));
+        QCOMPARE(keptCopy.readAll(), withSpool);
+        QCOMPARE(QFile::permissions(keptFile) & othersAndGroup(), QFileDevice::Permissions());
+        const db::ConnectionSettings now = db::ConnectionSettings::load(ini);
+        QVERIFY(now.cipherKey != old.cipherKey || now.cipherSeed != old.cipherSeed);
+        QCOMPARE(now.dataFolder, old.dataFolder);
+        QVERIFY(!logsOn(now));
+        QVERIFY(logsOn(db::ConnectionSettings::load(keptFile)));
+        QVERIFY(!before.isEmpty());
+    }
+
     // ---- The owner's commands, each with its wrong inputs, as the path
     // tour takes the screens: every verb the README names, run on a place of
     // the row's own (no settings file, settings without a hospital, or the
@@ -434,12 +603,16 @@ private Q_SLOTS:
         // on with|name|position|supervisor or -|rights|dispensers' name";
         // empty: no row may change.
         QTest::addColumn<QString>("employee");
+        // What the command says it changed, and may: "settings" (the
+        // settings file), "data" (the data folder's files and rows); "" none.
+        QTest::addColumn<QString>("changes");
         const QString usage = QStringLiteral("usage: pharmacy-db");
         const auto row = [](const char* name, const char* place, const char* fault, QStringList args,
                             int exitCode, QStringList words, QStringList absent = {},
-                            const QString& input = {}, const QString& employee = {}) {
+                            const QString& input = {}, const QString& employee = {},
+                            const QString& changes = {}) {
             QTest::newRow(name) << QString::fromLatin1(place) << QString::fromLatin1(fault) << args << input
-                                << exitCode << words << absent << employee;
+                                << exitCode << words << absent << employee << changes;
         };
         const QStringList advisingLoss = {"pharmacy-db init", "pharmacy-db demo", "Remove it",
                                           "remove it",        "Remove the",       "created again"};
@@ -651,6 +824,147 @@ private Q_SLOTS:
         row("unlock without a number", "demo", "", {"unlock"}, 2, {"unlock needs the employee number"});
         row("unlock two numbers", "demo", "", {"unlock", "1001", "2001"}, 2, {"unknown option 2001"});
         row("unlock someone nobody has", "demo", "", {"unlock", "9999"}, 1, {"{unlock refusal}"});
+
+        // What a creation that was stopped left beside a working hospital:
+        // init and demo refuse, changing nothing, and check names it.
+        const QStringList refused = {"already holds a hospital database", "nothing was changed",
+                                     "It also holds what a creation that was stopped left"};
+        row("init beside a stray creation folder", "demo", "stray staging", {"init"}, 1, refused,
+            advisingLoss);
+        row("demo beside a stray creation folder", "demo", "stray staging", {"demo", "--setup", "xef"}, 1,
+            refused, advisingLoss);
+        row("check beside a stray creation folder", "demo", "stray staging", {"check"}, 0,
+            {"was left by a creation of hospital databases (by init or demo, process",
+             "It also holds Station.db, which that creation did not make",
+             "move the folder out of the data folder", "ready"},
+            advisingLoss);
+        row("init beside a creation stopped as it moved its files, the hospital restored", "settings",
+            "killed creation, restored", {"init"}, 1, refused, advisingLoss);
+        row("check a restored hospital beside a creation stopped as it moved its files", "settings",
+            "killed creation, restored", {"check"}, 0,
+            {"that was stopped before it was done.  It is no part of the hospital", "ready"}, advisingLoss);
+        row("check a creation stopped as it moved its files", "settings", "killed creation", {"check"}, 1,
+            {"after it had moved Inventory.db, Patient_Data.db, Billing.db into the data folder (new, and "
+             "untouched "
+             "since).  \"pharmacy-db init\" or \"pharmacy-db demo\" clears what that creation made, and only "
+             "that"},
+            {"is missing", "restore it from the last backup", "ready"});
+        row("init after a creation stopped as it moved its files", "settings", "killed creation", {"init"}, 0,
+            {"Created empty hospital databases"}, {}, {}, {}, "data");
+        row("upgrade a creation stopped as it moved its files", "settings", "killed creation", {"upgrade"}, 1,
+            {"No hospital databases where {ini} points.", "clears what that creation made"}, {"is missing"});
+
+        // The settings file that cannot be read, written or made sense of:
+        // configure changes nothing, with or without --force, and never
+        // makes up a cipher; the other commands say what it is.
+        const QStringList spool = {"configure", "--force", "--spool", "{folder}"};
+        row("configure --force on a settings file it cannot read", "demo", "unreadable settings", spool, 1,
+            {"The settings file {ini} cannot be read by this account", "so nothing was changed"},
+            {"Wrote", "new password cipher"});
+        row("configure on a settings file it cannot read", "demo", "unreadable settings",
+            {"configure", "--spool", "{folder}"}, 1,
+            {"cannot be read by this account", "nothing was changed"}, {"Wrote"});
+        row("configure --force on a settings file it may not write", "demo", "unwritable settings", spool, 1,
+            {"The settings file {ini} cannot be written by this account", "nothing was changed"}, {"Wrote"});
+        row("configure --force on a settings file that is a folder", "none", "settings folder", spool, 1,
+            {"is a folder, not a file", "nothing was changed"}, {"Wrote"});
+        row("configure --force on a garbled settings file", "demo", "garbled settings", spool, 1,
+            {"cannot be read as a settings file", "nothing was changed"}, {"Wrote", "new password cipher"});
+        row("configure --force on a settings file without its cipher", "demo", "settings without cipher",
+            spool, 1,
+            {"holds no valid password cipher", "nothing was changed", "--cipher-key and --cipher-seed",
+             "--new-cipher"},
+            {"Wrote"});
+        row("configure on an empty settings file (a configure stopped)", "demo", "empty settings",
+            {"configure", "--folder", "{folder}/fresh"}, 0,
+            {"The settings file {ini} was empty (as a configure that was stopped leaves it), so it was "
+             "written as a "
+             "new one.",
+             "new password cipher"},
+            {}, {}, {}, "settings");
+        row("check with an empty settings file", "demo", "empty settings", {"check"}, 1,
+            {"The settings file {ini} is empty (as a configure that was stopped leaves it)",
+             "pharmacy-db configure"},
+            {"names no database backend"});
+        row("init with an empty settings file", "settings", "empty settings", {"init"}, 1, {"is empty"});
+
+        // An account that may not open the data folder is told so, never
+        // that there is no hospital.
+        const QStringList noAccess = {"This account (", "may not look into the data folder {data}",
+                                      "or give this account the right to read and write the data folder"};
+        const QStringList noHospital = {"holds no hospital", "No hospital databases", "pharmacy-db init",
+                                        "pharmacy-db demo"};
+        row("check without access to the folder", "demo", "no access", {"check"}, 1, noAccess, noHospital);
+        row("add-employee without access to the folder", "demo", "no access",
+            {"add-employee", "1001", "--rights", "none"}, 1, noAccess, noHospital);
+        row("init without access to the folder", "demo", "no access", {"init"}, 1, noAccess, noHospital);
+        row("upgrade without access to the folder", "demo", "no access", {"upgrade"}, 1, noAccess,
+            noHospital);
+
+        // On PostgreSQL the program role's settings are sent to the owner's,
+        // and a program role without its rights to grant.
+        row("init with the program role's settings", "settings", "program role", {"init"}, 1,
+            {"belongs to the role", "Run the command again with the owner's settings file"},
+            {"must own the database", "Created"});
+        row("check with the program role's settings before grant", "demo", "program role", {"check"}, 1,
+            {"has no rights on the hospital databases", "grant"},
+            {"was not created by this program", "pharmacy-db init"});
+
+        // An empty value is refused alike for every option, changing
+        // nothing; "none" is how rights are taken away.
+        const QList<std::pair<const char*, QStringList>> withValues = {
+            {"configure", {"configure", "--force"}},
+            {"demo", {"demo"}},
+            {"add-employee", {"add-employee", "1001"}},
+        };
+        const QList<std::pair<const char*, const char*>> options = {
+            {"configure", "--backend"},
+            {"configure", "--folder"},
+            {"configure", "--host"},
+            {"configure", "--port"},
+            {"configure", "--name"},
+            {"configure", "--user"},
+            {"configure", "--password"},
+            {"configure", "--workstation"},
+            {"configure", "--cipher-key"},
+            {"configure", "--cipher-seed"},
+            {"configure", "--spool"},
+            {"demo", "--scale"},
+            {"demo", "--setup"},
+            {"add-employee", "--name"},
+            {"add-employee", "--position"},
+            {"add-employee", "--password"},
+            {"add-employee", "--rights"},
+            {"add-employee", "--department"},
+        };
+        for (const auto& [verb, option] : options) {
+            QStringList args;
+            for (const auto& [v, start] : withValues)
+                if (qstrcmp(v, verb) == 0) args = start;
+            for (const char* empty : {"", " "}) {
+                const QByteArray name = QByteArray(verb) + " " + option + " \"" + empty + "\"";
+                row(name.constData(), "demo", "",
+                    args + QStringList{QString::fromLatin1(option), QString::fromLatin1(empty)}, 2,
+                    {QString::fromLatin1(option) + QStringLiteral(" needs a value")}, {"Wrote", "Changed"});
+            }
+        }
+        row("--settings \"\"", "demo", "", {"--settings", "", "check"}, 2, {"--settings needs a value"});
+        row("add-employee: rights of commas only", "demo", "", {"add-employee", "1001", "--rights", ",,"}, 2,
+            {"--rights needs a value"}, {"Changed"});
+        row("add-employee \"\"", "demo", "", {"add-employee", "", "--rights", "none"}, 2,
+            {"add-employee needs the employee number"});
+        row("grant \"\"", "demo", "", {"grant", ""}, 2, {"grant needs the program role's name"});
+        row("unlock \"\"", "demo", "", {"unlock", " "}, 2, {"unlock needs the employee number"});
+        row("add-employee: the password read empty", "demo", "", {"add-employee", "1001", "--password", "-"},
+            2, {"The password is empty"}, {"Changed"}, QStringLiteral("\n"));
+        row("configure: the password read empty", "demo", "",
+            {"configure", "--force", "--backend", "postgresql", "--password", "-"}, 2,
+            {"--password needs a value"}, {"Wrote"}, QStringLiteral("\n"));
+
+        // The lows.
+        row("--help", "none", "", {"--help"}, 0, {usage});
+        row("upgrade a hospital that lost a part", "demo", "missing", {"upgrade"}, 1,
+            {"restore", "from the last backup"}, {"nothing to do"});
     }
     void theOwnersCommands() {
         QFETCH(QString, place);
@@ -661,9 +975,13 @@ private Q_SLOTS:
         QFETCH(QStringList, words);
         QFETCH(QStringList, absent);
         QFETCH(QString, employee);
+        QFETCH(QString, changes);
         const bool sqliteOnly =
-            fault == QLatin1String("read-only data folder") || fault == QLatin1String("damaged");
+            fault == QLatin1String("read-only data folder") || fault == QLatin1String("damaged") ||
+            fault.contains(QLatin1String("staging")) || fault.contains(QLatin1String("creation")) ||
+            fault == QLatin1String("no access");
         if (onPostgreSQL() && sqliteOnly) QSKIP("a fault of a SQLite data folder's files");
+        if (!onPostgreSQL() && fault == QLatin1String("program role")) QSKIP("roles are PostgreSQL's");
 
         const Place at = makePlace(place, fault);
         const auto fill = [&](QString text) {
@@ -697,7 +1015,8 @@ private Q_SLOTS:
         QCOMPARE(t.exitCode, exitCode);
 
         const Snapshot after = snapshot(at, employee.isEmpty() ? QStringList() : noEmployeeTables);
-        QCOMPARE(after.settingsFile, before.settingsFile);
+        if (changes != QLatin1String("settings")) QCOMPARE(after.settingsFile, before.settingsFile);
+        if (changes == QLatin1String("data")) return;
         if (employee.isEmpty()) QCOMPARE(after.dataFiles, before.dataFiles);
         QCOMPARE(after.tables.keys(), before.tables.keys());
         for (auto it = before.tables.cbegin(); it != before.tables.cend(); ++it)
@@ -812,7 +1131,7 @@ private Q_SLOTS:
     }
 
     // What a creation that was killed left in the data folder does not
-    // block the next one, which removes it.
+    // block the next one, which removes it: what it made, by its note.
     void aKilledCreationIsCleanedUpByTheNext_data() {
         QTest::addColumn<bool>("realKill");
         QTest::newRow("killed while building") << true;
@@ -837,20 +1156,13 @@ private Q_SLOTS:
             demo.kill();
             demo.waitForFinished();
         } else {
-            // A dead creation's folder with the files it had not moved yet,
-            // and the one it had.
-            QProcess gone;
-            gone.start(QStringLiteral("true"), {});
-            gone.waitForFinished();
-            const QString staging = QDir(data).filePath(QStringLiteral(".creating-%1").arg(gone.processId()));
-            QVERIFY(QDir().mkpath(staging));
-            for (const char* f : {"Patient_Data.db", "Billing.db", "Build_File.db", "Station.db",
-                                  "password.db", "pharmacy.db"}) {
-                QFile file(QDir(staging).filePath(QLatin1String(f)));
-                QVERIFY(file.open(QIODevice::WriteOnly));
-            }
-            QFile moved(QDir(data).filePath(QStringLiteral("Inventory.db")));
-            QVERIFY(moved.open(QIODevice::WriteOnly));
+            // Stopped as it moved its fourth file into place: three files of
+            // the data folder are its own, the others still in its folder.
+            QVERIFY(QDir().mkpath(data));
+            const Tool killed = runKilled({QStringLiteral("--settings"), ini, QStringLiteral("init")},
+                                          QStringLiteral("renameat2"), 4);
+            QCOMPARE(killed.exitCode, -1);
+            QCOMPARE(QDir(data).entryList({QStringLiteral("*.db")}, QDir::Files).size(), 3);
         }
         const Tool t = tool(ini, {QStringLiteral("init")});
         QVERIFY2(t.exitCode == 0, qPrintable(t.output));
