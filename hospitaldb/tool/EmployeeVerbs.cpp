@@ -55,9 +55,10 @@ int addEmployee(Args& args, const QString& path) {
         if (const QString refusal = hospitaldb::logOnTextRefusal(*e.password, true); !refusal.isEmpty())
             throw UsageError{refusal};
     }
-    auto c = hospitaldb::open(s);
+    std::unique_ptr<db::Connection> c;
     hospitaldb::EmployeeEntered r;
     try {
+        c = hospitaldb::open(s);
         r = hospitaldb::addEmployee(*c, e, s.cipherKey, s.cipherSeed);
     } catch (const AppError& failure) {
         // Another program held the files the whole wait: told as what
