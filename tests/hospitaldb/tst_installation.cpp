@@ -981,6 +981,15 @@ private Q_SLOTS:
             fault.contains(QLatin1String("staging")) || fault.contains(QLatin1String("creation")) ||
             fault == QLatin1String("no access");
         if (onPostgreSQL() && sqliteOnly) QSKIP("a fault of a SQLite data folder's files");
+        // What the options and the settings file are is told before any
+        // database is reached, alike on both backends: shown once, in the
+        // SQLite run, where a place costs a copy of a few files rather than
+        // a database.
+        const bool settingsFault = fault.endsWith(QLatin1String("settings")) ||
+                                   fault == QLatin1String("garbled settings") ||
+                                   fault == QLatin1String("settings without cipher");
+        if (onPostgreSQL() && place == QLatin1String("demo") && (exitCode == 2 || settingsFault))
+            QSKIP("the options and the settings file: shown in the SQLite run");
         if (!onPostgreSQL() && fault == QLatin1String("program role")) QSKIP("roles are PostgreSQL's");
 
         const Place at = makePlace(place, fault);
