@@ -187,7 +187,11 @@ void writeSettings(const QString& path, const db::ConnectionSettings& s, bool ha
 
 }  // namespace
 
-int configure(Args& args, const QString& path) {
+int configure(Args& args, const QString& given) {
+    // A settings file that is a link is written where it leads, and stays a
+    // link.
+    const QFileInfo link(given);
+    const QString path = link.isSymLink() && link.exists() ? link.canonicalFilePath() : given;
     const QString backend = args.take(QStringLiteral("--backend")).toLower();
     const QString folder = args.take(QStringLiteral("--folder"));
     const QString host = args.take(QStringLiteral("--host"));
