@@ -271,8 +271,8 @@ FileStamp FileStamp::of(const QString& path) {
 
 void Connection::startIntegrityCheck() {
     if (!dialect_.isSQLite() || integrity_) return;
-    integrity_ = std::make_unique<IntegrityWatch>(settings_.dataFolder, lookAtFiles(), damageNotice_);
-    integrity_->watchWrites(filePaths(settings_.dataFolder));
+    integrity_ = std::make_unique<IntegrityWatch>(settings_.dataFolder, lookAtFiles(), damageNotice_,
+                                                  filePaths(settings_.dataFolder));
 }
 
 void Connection::setDamageNotice(DamageNotice notice) {

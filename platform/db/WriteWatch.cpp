@@ -101,7 +101,7 @@ void WriteWatch::read() {
             // EAGAIN: nothing more to read.
             if (errno != EAGAIN) {
                 all(true, true);
-                opened_ = true;
+                opened_ = unknownOpener_ = true;
             }
             break;
         }
@@ -114,7 +114,7 @@ void WriteWatch::read() {
             // stands for events that were not kept apart.
             if (event->mask & FAN_Q_OVERFLOW) {
                 all(true, true);
-                opened_ = true;
+                opened_ = unknownOpener_ = true;
             } else if (event->pid != self) {
                 const char* info = reinterpret_cast<const char*>(event) + event->metadata_len;
                 const int file = fileOf(info, int(event->event_len) - int(event->metadata_len));
@@ -126,7 +126,14 @@ void WriteWatch::read() {
                     wrote_[file] = wrote_[file] || wrote;
                     letGo_[file] += letGo ? 1 : 0;
                 }
-                if (event->mask & FAN_OPEN) opened_ = true;
+                if (event->mask & FAN_OPEN) {
+                    opened_ = true;
+                    if (event->pid > 0) {
+                        if (!openers_.contains(qint64(event->pid))) openers_ << qint64(event->pid);
+                    } else {
+                        unknownOpener_ = true;
+                    }
+                }
             }
             event = FAN_EVENT_NEXT(event, left);
         }
@@ -157,56 +164,106 @@ QList<int> WriteWatch::takeLetGo() {
 bool WriteWatch::takeOpened() {
     if (fd_ < 0) return true;
     read();
-    return std::exchange(opened_, false);
+    return std::exchange(opened_, false) || beforeWatch_;
 }
 
-QList<bool> WriteWatch::mappedByOthers() const {
-    QList<bool> mapped(files_.size(), false);
-    if (files_.isEmpty()) return mapped;
-    DIR* proc = ::opendir("/proc");
-    if (!proc) return mapped;
+QList<WriteWatch::FileId> WriteWatch::fileIds() const {
+    QList<FileId> ids;
+    ids.reserve(files_.size());
+    for (const Watched& f : files_) ids << FileId{f.device, f.inode};
+    return ids;
+}
+
+void WriteWatch::tookFirstLook(const Maps& maps) {
+    if (fd_ < 0 || !beforeWatch_) return;
+    read();
+    beforeWatch_ = false;
+    for (qint64 pid : maps.holders)
+        if (!holders_.contains(pid)) holders_ << pid;
+}
+
+QList<bool> WriteWatch::mappedByOthers() {
+    read();
+    const bool everyone = fd_ < 0 || beforeWatch_ || unknownOpener_;
+    QList<qint64> pids = holders_;
+    for (qint64 pid : std::as_const(openers_))
+        if (!pids.contains(pid)) pids << pid;
+    Maps maps = lookAtMaps(fileIds(), everyone ? nullptr : &pids);
+    holders_ = std::move(maps.holders);
+    openers_.clear();
+    if (fd_ >= 0) beforeWatch_ = unknownOpener_ = false;
+    return maps.mapped;
+}
+
+namespace {
+
+// Which of `files` the process `pid` holds mapped for writing, shared with
+// the file, as its memory map tells (`text`: room to read it into); false
+// for every file when it cannot be read (another user's process, or one
+// that ended).
+bool holdsMapped(const char* pid, const QList<WriteWatch::FileId>& files, QList<bool>& mapped,
+                 QByteArray& text) {
+    const int fd = ::open((QByteArray("/proc/") + pid + "/maps").constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    text.resize(0);
+    char chunk[65536];
+    for (ssize_t n; (n = ::read(fd, chunk, sizeof chunk)) != 0;) {
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        text.append(chunk, n);
+    }
+    ::close(fd);
+    bool holds = false;
+    // "start-end perms offset major:minor inode path": a shared map that
+    // may be written has "w" and "s" among its rights.
+    for (qsizetype from = 0; from < text.size();) {
+        qsizetype to = text.indexOf('\n', from);
+        if (to < 0) to = text.size();
+        const char* line = text.constData() + from;
+        const char* lineEnd = text.constData() + to;
+        from = to + 1;
+        const char* perms = static_cast<const char*>(std::memchr(line, ' ', size_t(lineEnd - line)));
+        if (!perms || lineEnd - perms < 6 || perms[2] != 'w' || perms[4] != 's') continue;
+        unsigned major = 0, minor = 0;
+        unsigned long long offset = 0, inode = 0;
+        if (std::sscanf(perms + 6, "%llx %x:%x %llu", &offset, &major, &minor, &inode) != 4) continue;
+        for (int i = 0; i < files.size(); ++i)
+            if (qint64(inode) == files.at(i).inode && qint64(makedev(major, minor)) == files.at(i).device) {
+                mapped[i] = true;
+                holds = true;
+            }
+    }
+    return holds;
+}
+
+}  // namespace
+
+WriteWatch::Maps WriteWatch::lookAtMaps(const QList<FileId>& files, const QList<qint64>* only) {
+    Maps maps;
+    maps.mapped = QList<bool>(files.size(), false);
+    if (files.isEmpty()) return maps;
     const pid_t self = ::getpid();
     QByteArray text;
+    const auto look = [&](const char* pid, qint64 number) {
+        if (number <= 0 || number == self) return;
+        if (holdsMapped(pid, files, maps.mapped, text)) maps.holders << number;
+    };
+    if (only) {
+        for (qint64 pid : *only) look(QByteArray::number(pid).constData(), pid);
+        return maps;
+    }
+    DIR* proc = ::opendir("/proc");
+    if (!proc) return maps;
     while (const dirent* entry = ::readdir(proc)) {
         char* end = nullptr;
         const long pid = std::strtol(entry->d_name, &end, 10);
-        if (pid <= 0 || *end || pid == self) continue;
-        // Another user's process cannot be looked at (nor, with the files
-        // the owner's only, open them).
-        const int fd =
-            ::open((QByteArray("/proc/") + entry->d_name + "/maps").constData(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) continue;
-        text.resize(0);
-        char chunk[65536];
-        for (ssize_t n; (n = ::read(fd, chunk, sizeof chunk)) != 0;) {
-            if (n < 0) {
-                if (errno == EINTR) continue;
-                break;
-            }
-            text.append(chunk, n);
-        }
-        ::close(fd);
-        // "start-end perms offset major:minor inode path": a shared map
-        // that may be written has "w" and "s" among its rights.
-        for (qsizetype from = 0; from < text.size();) {
-            qsizetype to = text.indexOf('\n', from);
-            if (to < 0) to = text.size();
-            const char* line = text.constData() + from;
-            const char* lineEnd = text.constData() + to;
-            from = to + 1;
-            const char* perms = static_cast<const char*>(std::memchr(line, ' ', size_t(lineEnd - line)));
-            if (!perms || lineEnd - perms < 6 || perms[2] != 'w' || perms[4] != 's') continue;
-            unsigned major = 0, minor = 0;
-            unsigned long long offset = 0, inode = 0;
-            if (std::sscanf(perms + 6, "%llx %x:%x %llu", &offset, &major, &minor, &inode) != 4) continue;
-            for (int i = 0; i < files_.size(); ++i)
-                if (qint64(inode) == files_.at(i).inode &&
-                    qint64(makedev(major, minor)) == files_.at(i).device)
-                    mapped[i] = true;
-        }
+        if (*end) continue;
+        look(entry->d_name, pid);
     }
     ::closedir(proc);
-    return mapped;
+    return maps;
 }
 
 }  // namespace db

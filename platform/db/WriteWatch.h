@@ -41,13 +41,38 @@ public:
     // through a map is then in the file).
     QList<int> takeLetGo();
     // Whether another process opened one of the files since the last call
-    // (true the first time, and every time when it cannot be told).
+    // (true until every process's maps were looked at once, and every time
+    // when it cannot be told).
     bool takeOpened();
     // For each file: whether a process other than this one, of those this
     // one may look at (the same user's), holds it mapped into memory for
-    // writing, shared with the file.  Reads the memory map of every such
-    // process: a few milliseconds, for when something was opened.
-    QList<bool> mappedByOthers() const;
+    // writing, shared with the file.  A process maps a file it has open, so
+    // after a first look at every process (mapsOfEveryone) only those that
+    // opened one of the files since the last look are looked at, with those
+    // that held one mapped then; every process again where the system could
+    // not tell who opened one.
+    QList<bool> mappedByOthers();
+
+    // What a look at the memory maps found: for each file whether a process
+    // holds it mapped for writing, and the processes that do.
+    struct Maps {
+        QList<bool> mapped;
+        QList<qint64> holders;
+    };
+    // The files watched, as a look at the maps takes them.
+    struct FileId {
+        qint64 device = -1, inode = -1;
+    };
+    QList<FileId> fileIds() const;
+    // Reads the memory map of every process this one may look at (a few
+    // milliseconds for some hundreds of processes, more on a busy
+    // machine), or of the processes `only` names: which of `files` they
+    // hold mapped for writing.  Touches no watch: for a thread of its own.
+    static Maps lookAtMaps(const QList<FileId>& files, const QList<qint64>* only = nullptr);
+    // The first look at every process, made after this watch began (on
+    // another thread, before the first save): later looks need only the
+    // processes that opened a file since.
+    void tookFirstLook(const Maps& maps);
 
 private:
     void read();
@@ -63,7 +88,16 @@ private:
     QList<Watched> files_;
     QList<bool> wrote_;
     QList<int> letGo_;
-    bool opened_ = true;
+    bool opened_ = false;
+    // Whether every process is to be looked at: none has been yet (what
+    // opened the files before the watch began is not told), or one opened
+    // a file without the system telling which.
+    bool beforeWatch_ = true;
+    bool unknownOpener_ = false;
+    // The processes that opened a file since the last look, and those that
+    // held one mapped at it.
+    QList<qint64> openers_;
+    QList<qint64> holders_;
 };
 
 }  // namespace db
