@@ -82,7 +82,8 @@ std::optional<std::tuple<QString, qint64, QString>> numberParts(const QString& t
 
 QString ChangedNumberMessage(const QString& document, const QString& shown, const QString& posted) {
     const QString before = vb::Trim(shown), after = vb::Trim(posted);
-    if (before.isEmpty() || after.isEmpty() || before == after) return QString();
+    if (before.isEmpty() || before == kNumberAtNextSave || after.isEmpty() || before == after)
+        return QString();
     const auto a = numberParts(before), b = numberParts(after);
     if (a && b && *a == *b) return QString();
     return QStringLiteral("%1 # %2 was taken by another workstation.  These lines were saved under %3 # %4.")

@@ -116,9 +116,15 @@ QString PostChargeSlip(db::Connection& c, const ChargeSlipPosting& slip);
 // workstation took that number meanwhile), the one form every screen uses:
 // "Credit memo # CM000106 was taken by another workstation.  These lines
 // were saved under credit memo # CM000107."  Empty when the screen showed
-// none or the same number (blanks, and the zeros that lead the digits after
-// the series' letters, aside: "PH57" and "PH00000057" are one number).
+// none (or kNumberAtNextSave) or the same number (blanks, and the zeros that
+// lead the digits after the series' letters, aside: "PH57" and "PH00000057"
+// are one number).
 QString ChangedNumberMessage(const QString& document, const QString& shown, const QString& posted);
+
+// What a screen shows in place of its next number when it cannot read it
+// (another program holds the SQLite data folder): the number is taken when
+// the lines are saved.
+inline const QString kNumberAtNextSave = QStringLiteral("at the next save");
 // The same for the first charge slip of a save.
 QString ChangedSlipNumberMessage(const QString& shown, const QString& posted);
 // What the pharmacist is told when a save posted lines an earlier save of

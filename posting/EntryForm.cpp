@@ -15,6 +15,7 @@
 #include "platform/ui/Colors.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/MsgBox.h"
+#include "posting/ChargeSlipPosting.h"
 #include "posting/EntryShellRules.h"
 #include "posting/SaveChecks.h"
 #include "records/frmListPosted.h"
@@ -209,7 +210,17 @@ void EntryForm::showNextNumber() {
     QLabel* label = nextNumberLabel();
     if (!label || vb::Trim(label->text()).isEmpty()) return;
     guarded("showNextNumber", [this] {
-        const QString number = nextNumber();
+        QString number;
+        try {
+            number = nextNumber();
+        } catch (const AppError& e) {
+            // Another program still holds the SQLite data folder, as it did
+            // for the save whose box was just shown (the read gave up at
+            // once, Connection::folderWaitMs): no second box, and no number
+            // that another program may take meanwhile.
+            if (e.number() != dbErrHeld) throw;
+            number = kNumberAtNextSave;
+        }
         if (QLabel* still = isLoaded() ? nextNumberLabel() : nullptr)
             still->setText(inLabelForm(still->text(), number));
     });

@@ -185,7 +185,10 @@ protected:
     // workstation, failed, or answered No) the label shows that number
     // again, so that the screen never shows one another workstation took
     // meanwhile.  A label that shows no number (no patient yet) is left
-    // alone; a failure to read the number is reported.
+    // alone; a failure to read the number is reported, but for another
+    // program holding the SQLite data folder, which the failed save told
+    // already: the label then says that the number is taken at the save
+    // (kNumberAtNextSave).
     void showNextNumber();
     // After a save posted under `number`: the label shows it, before the
     // pharmacist is told of a changed number or the slip prints.

@@ -332,6 +332,7 @@ Connection::Statement& Connection::run(const QString& sql, const Params& params,
             fail(e, sql, params);
         }
         if (before) ownWrite(*before);
+        if (txDepth_ == 0 && !saveUntil_) heldAtSave_ = false;
         return *local;
     }
     Statement& s = prepared(sql, planFor);
@@ -355,6 +356,7 @@ Connection::Statement& Connection::run(const QString& sql, const Params& params,
         fail(e, sql, params);
     }
     if (before) ownWrite(*before);
+    if (txDepth_ == 0 && !saveUntil_) heldAtSave_ = false;
     return s;
 }
 

@@ -329,7 +329,9 @@ public:
     // data folder (first for the saves that asked before it, in their
     // order, then for SQLite's lock on the files, its COMMIT included), and
     // a statement outside a save for SQLite's lock: 30 seconds, whatever
-    // the command timeout.  Then it gives up (dbErrHeld), nothing of it
+    // the command timeout.  A statement outside a save that follows a save
+    // that gave up so, before any statement went through, gives up as a
+    // timer's check does (Poll): the pharmacist was told once.  Then it gives up (dbErrHeld), nothing of it
     // kept, in words that name the program holding the files.  On the
     // user-interface thread the wait is ServerWait's (the windows paint,
     // keys wait, the status bar says that the program waits for another
@@ -752,6 +754,12 @@ private:
     // in progress, and how long the busy handler may wait now.
     std::unique_ptr<FolderTurns> turns_;
     std::optional<std::chrono::steady_clock::time_point> saveUntil_;
+    // SQLite: the last save gave up on another program holding the files,
+    // and no statement went through since: a statement outside a save
+    // (the screen's read of its next number, right after the save's box)
+    // waits no more than a timer's check does, so that one key asks one
+    // wait.
+    bool heldAtSave_ = false;
     bool busyMayWait_ = false;
     std::chrono::steady_clock::time_point busyUntil_;
     CommitHook commitHook_;

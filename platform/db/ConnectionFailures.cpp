@@ -306,8 +306,11 @@ void Connection::fail(const QSqlError& e, const QString& sql, const Params& para
         // program held the data folder's files past the bound of the wait.
         // Not a conflict to run the save again for: the bound is the whole
         // save's.
-        if (lockedOut(e))
-            throw AppError(QString(), folderHeldMessage(txDepth_ > 0 || saveUntil_.has_value()), dbErrHeld);
+        if (lockedOut(e)) {
+            const bool save = txDepth_ > 0 || saveUntil_.has_value();
+            if (save) heldAtSave_ = true;
+            throw AppError(QString(), folderHeldMessage(save), dbErrHeld);
+        }
         const int primary = code.toInt() & 0xff;
         if (primary == 3 || primary == 23) number = dbErrPermission;
     }

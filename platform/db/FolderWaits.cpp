@@ -70,7 +70,7 @@ bool Connection::waitOutLock(const std::function<bool()>& attempt) {
     // waits out no more than another program's COMMIT, in place, far less
     // than the eye sees.
     constexpr auto kPollWait = std::chrono::milliseconds(25);
-    const bool poll = Poll::active();
+    const bool poll = Poll::active() || (heldAtSave_ && !saveUntil_);
     busyUntil_ = SteadyClock::now() + (poll ? kPollWait : std::chrono::milliseconds(folderWait));
     if (saveUntil_ && !poll) busyUntil_ = *saveUntil_;
     busyMayWait_ = true;
@@ -83,6 +83,7 @@ bool Connection::waitOutLock(const std::function<bool()>& attempt) {
 }
 
 void Connection::beginSave() {
+    heldAtSave_ = false;
     saveUntil_ = SteadyClock::now() + std::chrono::milliseconds(folderWait);
     if (!turns_ || turns_->ask(employeeCode_)) return;
     bool come = false;
@@ -91,6 +92,7 @@ void Connection::beginSave() {
         ServerWait::run(-1, 0, [&] { come = turns_->await(*saveUntil_); });
     }
     if (come) return;
+    heldAtSave_ = true;
     const QString message = folderHeldMessage(true);
     endSave();
     throw AppError(QString(), message, dbErrHeld);

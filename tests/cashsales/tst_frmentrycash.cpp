@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -22,6 +23,7 @@
 #include "platform/libraries/DrugPicker.h"
 #include "platform/ui/FlexGrid.h"
 #include "platform/ui/Screens.h"
+#include "posting/ChargeSlipPosting.h"
 #include "posting/EntryDiscount.h"
 #include "tests/cashsales/CashSaleFixture.h"
 #include "tests/core/AccessFixture.h"
@@ -764,6 +766,50 @@ private Q_SLOTS:
         QCOMPARE(cashLines(QStringLiteral("PH00000501")), 0);
         QCOMPARE(counterValue(c(), cashsales::ReceiptSeries().key.toString()), qint64(501));
         QVERIFY(spooledPdfs(tdb->spoolFolder()).isEmpty());
+    }
+
+    // On SQLite, another program holds the data folder in its COMMIT (it
+    // took every file for itself and stopped there): Print/Save waits for
+    // it once, within the bound, and says so in one box; the screen's
+    // next receipt, read right after, gives up at once without a box of
+    // its own, and shows no number another program may take meanwhile.
+    // Nothing was written, the counter included.
+    void aSaveOnAHeldFolderWaitsOnceWithOneBox() {
+        if (tdb->settings().backend != db::Backend::SQLite) QSKIP("programs on a SQLite data folder");
+        constexpr int kBoundMs = 3000;
+        db::Connection::setFolderWaitMs(kBoundMs);
+        struct Bound {
+            ~Bound() { db::Connection::setFolderWaitMs(30000); }
+        } bound;
+        open();
+        sell(1, "AMOX500");
+        sell(2, "PARA500");
+        sell(3, "GAUZE");
+        std::unique_ptr<db::Connection> other = anotherWorkstation(*tdb);
+        other->execute(QStringLiteral("BEGIN EXCLUSIVE"));
+        {
+            accessfixture::MessageLog log;
+            QElapsedTimer took;
+            took.start();
+            ctl<QPushButton>("cmdPrintSave")->click();
+            settle();
+            const qint64 ms = took.elapsed();
+            other->execute(QStringLiteral("ROLLBACK"));
+            QCOMPARE(log.shown.size(), 1);
+            QVERIFY2(log.shown.first().prompt.startsWith(QStringLiteral(
+                         "Another workstation is holding the hospital's files in the data folder ")),
+                     qPrintable(log.shown.first().prompt));
+            QVERIFY(log.shown.first().prompt.contains(QStringLiteral("Nothing of this save was kept")));
+            qInfo("Print/Save told after %lld ms (bound %d ms)", ms, kBoundMs);
+            // One wait of the bound, not one for the save and one for the
+            // number after it.
+            QVERIFY2(ms >= kBoundMs && ms < 2 * kBoundMs - 500, qPrintable(QString::number(ms)));
+        }
+        QVERIFY(screen().isLoaded());
+        QCOMPARE(ctl<QLabel>("lblCSSlip")->text(), QLatin1Char(' ') + posting::kNumberAtNextSave);
+        QCOMPARE(grid()->TextMatrix(3, 1), QStringLiteral("GAUZE"));
+        QCOMPARE(cashLines(QStringLiteral("PH00000501")), 0);
+        QCOMPARE(counterValue(c(), cashsales::ReceiptSeries().key.toString()), qint64(501));
     }
 
     // One order given its item is work to lose: Exit, Esc and Alt+X (the

@@ -388,6 +388,11 @@ private Q_SLOTS:
                                          << ""
                                          << "0012346"
                                          << "";
+        // The screen could not read its next number (another program held
+        // the data folder): the save took the next one.
+        QTest::newRow("the number taken at the save")
+            << "Charge slip" << QLatin1Char(' ') + posting::kNumberAtNextSave << "0012346"
+            << "";
         QTest::newRow("credit memo taken") << "Credit memo"
                                            << " CM000106"
                                            << "CM000107"
