@@ -6,6 +6,7 @@
 #include <QPixmap>
 #include <QProgressBar>
 #include <QScreen>
+#include <QStatusBar>
 #include <QVBoxLayout>
 
 #include "platform/ui/MsgBox.h"
@@ -62,10 +63,15 @@ void frmSplash::createControls(QWidget* w) {
     auto* bar = new QProgressBar(w);
     bar->setObjectName(QStringLiteral("pb"));
     bar->setTextVisible(false);
+    // Where a wait for the server is told (ui::showServerWaits).
+    auto* status = new QStatusBar(w);
+    status->setObjectName(QStringLiteral("sbrSplash"));
+    status->setSizeGripEnabled(false);
     layout->addWidget(img, 1);
     layout->addWidget(title);
     layout->addWidget(loading);
     layout->addWidget(bar);
+    layout->addWidget(status);
 }
 
 void frmSplash::Form_Load() {

@@ -5,7 +5,8 @@
 class QProgressBar;
 
 // The window shown while the program starts: a picture, "Loading..." and the
-// bar `pb`, which counts the family libraries connected (21 in all).
+// bar `pb`, which counts the family libraries connected (21 in all); its
+// status bar `sbrSplash` says when the start-up waits for the server.
 class frmSplash : public ui::SingleForm<frmSplash> {
 public:
     QString formName() const override { return QStringLiteral("frmSplash"); }

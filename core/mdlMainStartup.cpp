@@ -1,7 +1,9 @@
 #include "core/mdlMainStartup.h"
 
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QProgressBar>
+#include <optional>
 
 #include "core/clsShift.h"
 #include "core/frmSplash.h"
@@ -9,6 +11,7 @@
 #include "core/mdlMainSettings.h"
 #include "platform/base/AppError.h"
 #include "platform/base/VbValues.h"
+#include "platform/db/ServerWait.h"
 #include "platform/libraries/CashDay.h"
 #include "platform/libraries/CashReceipt.h"
 #include "platform/libraries/CashSeries.h"
@@ -100,6 +103,40 @@ QString reportFolder() {
     if (!configured.isEmpty()) return configured;
     return QCoreApplication::applicationDirPath() + QStringLiteral("/REPORTS");
 }
+
+// From the password check to the main window the pharmacist waits at the
+// splash, which nothing else waits behind: each statement of the start-up
+// is a step of the log-on (Connection::OpeningStatements: waited for at most
+// the log-on's time, a server that stops answering told as at its other
+// steps, and every statement after it failing at once), the splash's status
+// bar says that it waits, and Esc ends the wait in progress at once, and the
+// start-up with it.
+class StartUpWaits : public QObject {
+public:
+    explicit StartUpWaits(db::Connection& c) : opening_(c) {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+    ~StartUpWaits() override { QCoreApplication::instance()->removeEventFilter(this); }
+    // Whether Esc ended a wait.
+    bool ended() const { return ended_; }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape)
+            return false;
+        // Only a wait in progress is ended; an Esc between them (a box the
+        // start-up shows) is the window's own.
+        db::ServerWait::endWaits();
+        if (!db::ServerWait::waitsEnded()) return false;
+        ended_ = true;
+        return true;
+    }
+
+private:
+    db::Connection::OpeningStatements opening_;
+    db::ServerWait::InputAllowed keys_;
+    bool ended_ = false;
+};
 
 // Whether the last start-up got as far as showing the main window.
 bool& startedUp() {
@@ -216,16 +253,19 @@ void Main() {
     bool success = false;
     ui::Form* mainWindow = nullptr;
     frmSplash& splash = frmSplash::instance();
+    std::optional<StartUpWaits> waits;
+    const QString unableToConnect =
+        QStringLiteral("Unable to connect to server. Please contance EDP personell for assistance.");
     try {
         db::sourced(QStringLiteral("mdlMain.Main"), [&] {
             splash.Show();
             ui::paintBeforeWork(splash.window());
 
             if (!gUser->Connected()) {
-                failure = QStringLiteral(
-                    "Unable to connect to server. Please contance EDP personell for assistance.");
+                failure = unableToConnect;
                 return;
             }
+            waits.emplace(Db());
             Db().setCommandTimeout(240);
 
             // The workstation's identity as the server knows it.
@@ -281,7 +321,11 @@ void Main() {
             success = true;
         });
     } catch (const AppError& e) {
-        ui::ReportError(e);
+        // Given up with Esc: as a log-on given up.
+        if (waits && waits->ended())
+            failure = unableToConnect;
+        else
+            ui::ReportError(e);
         success = false;
         if (mainWindow) {
             gMainWindow = nullptr;
@@ -289,6 +333,8 @@ void Main() {
         }
     }
 
+    if (waits && waits->ended()) failure = unableToConnect;
+    waits.reset();
     if (!failure.isEmpty()) ui::MsgBox(failure, ui::vbInformation);
     splash.Unload();
 

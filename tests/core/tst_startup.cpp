@@ -3,12 +3,17 @@
 // that does not connect, hospital settings that are not there, an error on
 // the way, and the road that ends in the main window.
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QStatusBar>
 #include <QTest>
 #include <QWindow>
+#include <atomic>
+#include <optional>
+#include <thread>
 
 #include "core/frmShift.h"
 #include "core/frmSplash.h"
@@ -41,7 +46,9 @@
 #include "platform/libraries/PhysicianPicker.h"
 #include "platform/libraries/SessionUser.h"
 #include "platform/reports/Printing.h"
+#include "platform/ui/ServerWaitView.h"
 #include "platform/ui/SingleInstance.h"
+#include "tests/support/CuttingProxy.h"
 #include "tests/support/TestSupport.h"
 
 using namespace testsupport;
@@ -381,6 +388,91 @@ private Q_SLOTS:
         QVERIFY(!gMainWindow);
         // The percentages were never read.
         QCOMPARE(gDiscSenior, 0.0);
+    }
+
+    // A server that stops answering after the password check (a statement
+    // of the start-up's, its answer never coming back) holds the start-up
+    // no longer than the log-on's own time (the connect timeout, 2 seconds
+    // here, and the grace for the server's answer), not the command's
+    // minutes: the splash says meanwhile that it waits, and the start-up
+    // ends telling where the server stopped answering.  Esc at the splash
+    // ends it at once, as a log-on given up.
+    void aServerThatStopsAnsweringAfterTheCheckHoldsTheStartUpNoLonger_data() {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("told") << false;
+        QTest::newRow("Esc") << true;
+    }
+    void aServerThatStopsAnsweringAfterTheCheckHoldsTheStartUpNoLonger() {
+        QFETCH(bool, escape);
+        if (tdb->settings().backend != db::Backend::PostgreSQL) QSKIP("a server that stops answering");
+        constexpr int kLimit = 2;
+        db::Connection::setConnectTimeout(kLimit);
+        struct Limit {
+            ~Limit() { db::Connection::setConnectTimeout(10); }
+        } limit;
+        CuttingProxy relay(tdb->settings().host, tdb->settings().port);
+        relay.stallOpeningAt(CuttingProxy::Step::None);
+        relay.holdAt(QByteArray("SELECT Bygeneric"), true);
+        db::ConnectionSettings through = tdb->settings();
+        through.host = QStringLiteral("127.0.0.1");
+        through.port = relay.port();
+        through.save(settingsPath());
+
+        Modals modals;
+        modals.on(QStringLiteral("frmLogOn"), logOnAs(QStringLiteral("1001"), QStringLiteral("PHARMA")));
+        Boxes boxes;
+        // A hand of its own looks at the splash a moment after the server
+        // stopped answering, and presses Esc there.
+        QString toldOnSplash;
+        std::optional<QElapsedTimer> escaped;
+        std::atomic<bool> over = false;
+        std::thread hand([&] {
+            QElapsedTimer waited;
+            waited.start();
+            while (!over && relay.stalled() == 0 && waited.elapsed() < 30000)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            std::this_thread::sleep_for(std::chrono::milliseconds(800));
+            QMetaObject::invokeMethod(
+                qApp,
+                [&] {
+                    QWidget* splash =
+                        frmSplash::instance().isLoaded() ? frmSplash::instance().window() : nullptr;
+                    if (!splash) return;
+                    if (auto* bar = splash->findChild<QStatusBar*>(QStringLiteral("sbrSplash")))
+                        toldOnSplash = bar->currentMessage();
+                    if (!escape) return;
+                    escaped.emplace();
+                    escaped->start();
+                    QTest::keyClick(splash, Qt::Key_Escape);
+                },
+                Qt::QueuedConnection);
+        });
+        QElapsedTimer took;
+        took.start();
+        Main();
+        const qint64 ms = took.elapsed();
+        over = true;
+        hand.join();
+        VERIFY_MODALS(modals);
+        QCOMPARE(relay.stalled(), 1);
+        QCOMPARE(toldOnSplash, ui::kServerWaitText);
+        QVERIFY(!frmSplash::instance().isLoaded());
+        QVERIFY(!gMainWindow);
+        qInfo("the start-up ended %lld ms after it began", ms);
+        if (escape) {
+            QVERIFY(escaped);
+            qInfo("and %lld ms after Esc", escaped->elapsed());
+            QVERIFY2(escaped->elapsed() < 1500, qPrintable(QString::number(escaped->elapsed())));
+            QCOMPARE(boxes.prompts(), QStringList{kUnableToConnect});
+            return;
+        }
+        QCOMPARE(boxes.shown.size(), 1);
+        QVERIFY2(boxes.shown[0].prompt.contains(
+                     QStringLiteral("but did not answer its first statements within %1 seconds").arg(kLimit)),
+                 qPrintable(boxes.shown[0].prompt));
+        // The log-on's time and its grace, and not the command timeout's
+        // four minutes.
+        QVERIFY2(ms < 30000, qPrintable(QString::number(ms)));
     }
 
     void anErrorOnTheWayIsReportedAndEndsTheStartUp() {
