@@ -463,6 +463,19 @@ public:
     // names what was held ("the advice numbers"); empty: what the save
     // changes.  Outside a save, that what was being done was not done.
     QString heldMessage(const QString& held = QString()) const;
+    // A save told as not known to be on file is settled by the program as
+    // soon as the server answers again: settleOutcome tries once (a moment:
+    // the connection opened again, the stranded session gone, the save's
+    // token looked for) and tells the save notice what became of it, on
+    // file under its number or not kept; true once settled (and when
+    // nothing waits to be).  The current-user component tries every few
+    // seconds while outcomeUnsettled().  Not while a statement or a save of
+    // the connection is under way.
+    bool outcomeUnsettled() const { return unsettled_.has_value(); }
+    bool settleOutcome();
+    // Whether the connection was lost and could not be opened again (its
+    // next statement tries again).
+    bool reopenFailed() const { return broken_; }
     // Shows the message that a save whose answer was lost is on file (the
     // current-user component shows it in a message box).  Empty: none.
     using SaveNotice = std::function<void(const QString& message)>;
@@ -709,6 +722,16 @@ private:
     QElapsedTimer statementSent_;
     // The token of this connection's last save, removed at its next one.
     QString lastToken_;
+    // A save told as not known to be on file, until settleOutcome settles
+    // it: its token, its number, what it was told to be looked for by, and
+    // the session that was completing it.
+    struct Unsettled {
+        QString token;
+        QString document;
+        QString lookFor;
+        std::optional<qint64> lostSession;
+    };
+    std::optional<Unsettled> unsettled_;
     // What keep() holds, for the transaction in progress.
     QHash<QString, QVariant> kept_;
     // PostgreSQL: the server's process serving this connection.

@@ -5,7 +5,6 @@
 #include "platform/db/Connection.h"
 
 #include "platform/base/AppError.h"
-#include "platform/base/VbValues.h"
 #include "platform/db/ConnectionFailures.h"
 #include "platform/db/ServerWait.h"
 
@@ -23,12 +22,23 @@ void Connection::describeSave(const QString& kind, const QString& description, b
 }
 
 QString Connection::saveToLookFor() const {
-    const QString when = vb::slipDateTimeText(savedAt_);
-    if (!saveDescription_.isEmpty()) return QStringLiteral("%1, saved at %2").arg(saveDescription_, when);
+    // Only what this save holds tells it apart: another workstation may
+    // have saved a document of the same patient and amount within the same
+    // minute (every walk-in buyer is "CASH").  Its workstation, who saved
+    // it, and its time to the second.
+    const QString when = savedAt_.toString(QStringLiteral("MM/dd/yyyy hh:mm:ss AP"));
+    QStringList by;
+    if (hostId_ && !hostId_->isEmpty()) by << *hostId_;
+    if (!employeeCode_.isEmpty()) by << QStringLiteral("employee ") + employeeCode_;
+    const QString who = by.isEmpty()
+                            ? QStringLiteral("by this workstation")
+                            : QStringLiteral("by this workstation (%1)").arg(by.join(QStringLiteral(", ")));
+    if (!saveDescription_.isEmpty())
+        return QStringLiteral("%1, saved %2 at %3").arg(saveDescription_, who, when);
     const QString kind = saveKind_.isEmpty() ? QStringLiteral("document") : saveKind_;
     const bool vowel = QStringLiteral("aeiou").contains(kind.at(0).toLower());
-    return QStringLiteral("%1 %2 saved at %3 by this workstation (%4)")
-        .arg(vowel ? QStringLiteral("an") : QStringLiteral("a"), kind, when, hostId_.value_or(QString()));
+    return QStringLiteral("%1 %2 saved %3 at %4")
+        .arg(vowel ? QStringLiteral("an") : QStringLiteral("a"), kind, who, when);
 }
 
 bool Connection::awaitSessionEnd(qint64 pid) {
@@ -55,7 +65,10 @@ void Connection::settleSave(const QString& token, const QString& document,
     // What is not known is never told by the number: a save that was not
     // kept leaves its number to the next document of its series, which the
     // pharmacist would then take for this one.
-    const auto unknown = [this](bool restored) {
+    const auto unknown = [&, this](bool restored) {
+        // Settled by the program itself once the server answers again
+        // (settleOutcome).
+        unsettled_ = Unsettled{token, document, saveToLookFor(), lostSession};
         return AppError(
             QString(),
             (restored
@@ -66,8 +79,10 @@ void Connection::settleSave(const QString& token, const QString& document,
                  : QStringLiteral("The connection to the hospital database was lost as the save was being "
                                   "completed and could not be restored, so it is not known whether the "
                                   "save is on file.  ")) +
-                QStringLiteral("Before saving again, look for %1: if there is none, nothing of it was kept.  "
-                               "If this message comes again, ask the EDP staff to check the database.")
+                QStringLiteral(
+                    "The program tells you what became of it as soon as the server answers again.  "
+                    "Before saving again meanwhile, look for %1: if there is none, nothing of it was "
+                    "kept.  If this message comes again, ask the EDP staff to check the database.")
                     .arg(saveToLookFor()),
             dbErrConnectionLost);
     };
@@ -103,6 +118,41 @@ void Connection::settleSave(const QString& token, const QString& document,
                                    "being completed, and has been restored.  The save was completed: it is "
                                    "on file under number %1.")
                         .arg(document));
+}
+
+bool Connection::settleOutcome() {
+    if (!unsettled_) return true;
+    // Not while a statement or a save of this connection is under way.
+    if (answering_ || txDepth_ > 0 || staleGuards_ > 0) return false;
+    const Unsettled u = *unsettled_;
+    QVariant found;
+    try {
+        if (broken_ && !reopen()) return false;
+        if (u.lostSession) {
+            // The stranded session still there (its server process hung)
+            // may still commit: asked to end again, and looked at next time.
+            if (scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = ?"),
+                       {*u.lostSession})
+                    .toInt() > 0) {
+                scalar(QStringLiteral("SELECT pg_terminate_backend(?)"), {*u.lostSession});
+                return false;
+            }
+        }
+        found = scalar(QStringLiteral("SELECT Document FROM %1 WHERE Token = ?").arg(kSaveOutcomeTable),
+                       {u.token});
+    } catch (const AppError&) {
+        return false;
+    }
+    unsettled_.reset();
+    // The token found goes with the next save, as the last save's does.
+    if (!found.isNull()) lastToken_ = u.token;
+    const QString what = QStringLiteral("The save that was not known to be on file (%1)").arg(u.lookFor);
+    if (saveNotice_)
+        saveNotice_(
+            found.isNull()
+                ? QStringLiteral("%1 was not kept: nothing of it is on file.  Save it again.").arg(what)
+                : QStringLiteral("%1 was completed: it is on file under number %2.").arg(what, u.document));
+    return true;
 }
 
 }  // namespace db

@@ -1,5 +1,7 @@
 #include "platform/libraries/SessionUser.h"
 
+#include <QCoreApplication>
+#include <QThread>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -96,6 +98,9 @@ QString SessionUser::UserID() const {
 
 namespace {
 
+// How often a save not known to be on file is looked for.
+constexpr int kSettleEveryMs = 5000;
+
 // A save whose answer the lost connection took is on file: the user is told
 // under which number, and the screen goes on as after any save.
 void tellSavesRecovered(db::Connection& connection) {
@@ -109,12 +114,38 @@ void SessionUser::adopt(std::unique_ptr<db::Connection> connection) {
     owned_ = std::move(connection);
     connection_ = owned_.get();
     tellSavesRecovered(*connection_);
+    settleOutcomes();
 }
 
 void SessionUser::borrow(db::Connection& connection) {
     owned_.reset();
     connection_ = &connection;
     tellSavesRecovered(connection);
+    settleOutcomes();
+}
+
+void SessionUser::settleOutcomes() {
+    // Looked at from the program's event loop (not from a workstation of a
+    // benchmark's or a test's own thread).
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread()) return;
+    if (!settling_) {
+        settling_ = std::make_unique<QTimer>();
+        QObject::connect(settling_.get(), &QTimer::timeout, [this] { settleOutcomes(); });
+        settling_->start(kSettleEveryMs);
+    }
+    db::Connection* c = connection_;
+    if (!c || checking_ || !c->outcomeUnsettled()) return;
+    if (!c->reopenFailed()) {
+        c->settleOutcome();
+        return;
+    }
+    checking_ = true;
+    db::Connection::checkOpening(c->settings(), settling_.get(),
+                                 [this, c](const std::optional<AppError>& failure) {
+                                     checking_ = false;
+                                     if (!failure && connection_ == c) c->settleOutcome();
+                                 });
 }
 
 void SessionUser::setIdentity(const QString& code, const QString& name, const QString& position,

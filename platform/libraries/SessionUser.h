@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QTimer>
 #include <functional>
 #include <memory>
 
@@ -76,6 +77,15 @@ public:
     void switchIdentity(const QString& code, const QString& name);
 
 private:
+    // A save of the session's told as not known to be on file is settled
+    // as soon as the server answers again (db::Connection::settleOutcome),
+    // looked at every few seconds; whether a server that went away answers
+    // again is asked off the window's thread, so that one still silent
+    // holds nothing up.
+    void settleOutcomes();
+    std::unique_ptr<QTimer> settling_;
+    bool checking_ = false;
+
     std::unique_ptr<db::Connection> owned_;
     db::Connection* connection_ = nullptr;
     QString employeeCode_;

@@ -871,10 +871,16 @@ private Q_SLOTS:
                 "The connection to the hospital database was interrupted as the save was being completed.  "
                 "It has been restored, but the server has not ended the session that was completing the "
                 "save (its server process does not answer), so it is not known whether the save is on "
-                "file.  Before saving again, look for an advice of receipt %1 for 10.00, saved at %2: if "
-                "there is none, nothing of it was kept.  If this message comes again, ask the EDP staff to "
-                "check the database.")
-                .arg(receipt_, vb::slipDateTimeText(fixedNow())),
+                "file.  The program tells you what became of it as soon as the server answers again.  Before "
+                "saving again meanwhile, look for an advice of receipt %1 for 10.00, saved by this "
+                "workstation "
+                "(%2) at %3: if there is none, nothing of it was kept.  If this message comes again, ask the "
+                "EDP staff to check the database.")
+                .arg(receipt_,
+                     c().employeeCode().isEmpty() ? c().hostId().value_or(QString())
+                                                  : c().hostId().value_or(QString()) +
+                                                        QStringLiteral(", employee ") + c().employeeCode(),
+                     fixedNow().toString(QStringLiteral("MM/dd/yyyy hh:mm:ss AP"))),
             ui::vbExclamation, ui::programTitle());
         s.cmdPrintSave_Click();
         c().setStatementObserver({});
@@ -887,6 +893,20 @@ private Q_SLOTS:
         hung->resume();
         QVERIFY(serverProcessGone(c(), pid, 5000));
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Billing.tbCashCreditAdvise")), 0);
+        // Once the server ends the session, the program tells what became
+        // of the save, once.
+        Messages settled;
+        settled.expect(
+            QStringLiteral("The save that was not known to be on file (%1) was not kept: nothing of it "
+                           "is on file.  Save it again.")
+                .arg(m.shown()
+                         .first()
+                         .prompt.section(QStringLiteral("look for "), 1)
+                         .section(QStringLiteral(": if there is none"), 0, 0)),
+            ui::vbInformation, ui::programTitle());
+        QTRY_VERIFY(c().settleOutcome());
+        VERIFY_MESSAGES(settled);
+        QVERIFY(!c().outcomeUnsettled());
         auto other = anotherWorkstation(*tdb);
         AdviceLine theirs = s.lines().line(1);
         QCOMPARE(SaveCreditAdvice(*other, {theirs}, QStringLiteral("Dizon, Carmela V."),

@@ -86,6 +86,13 @@ posting::ChargeSlipPosting twoLines() {
     return slip;
 }
 
+// The same, posted from the workstation `host`, as its screens name it.
+posting::ChargeSlipPosting twoLinesFrom(const QString& host) {
+    posting::ChargeSlipPosting slip = twoLines();
+    for (StockCardPosting& p : slip.lines) p.hostId = host;
+    return slip;
+}
+
 }  // namespace
 
 class TestChargeSlipPosting : public DbTestCase {
@@ -109,6 +116,7 @@ class TestChargeSlipPosting : public DbTestCase {
         db::ConnectionSettings via = tdb->settings();
         via.host = QStringLiteral("127.0.0.1");
         via.port = proxy.port();
+        via.workstation = kOutcomeWorkstation;
         auto w = db::Connection::open(via);
         w->setClock(fixedNow);
         mdlMain::gUser->borrow(*w);
@@ -188,7 +196,8 @@ private Q_SLOTS:
                                    << "2W";
         QTest::newRow("out-patient visit") << "V1B"
                                            << "ER";
-        QTest::newRow("on no record") << "CASH" << "";
+        QTest::newRow("on no record") << "CASH"
+                                      << "";
     }
     void stationOfThePatient() {
         QFETCH(QString, patient);
@@ -682,21 +691,60 @@ private Q_SLOTS:
 
     // The answer lost and the server out of reach afterwards: the outcome
     // is not known, and the message says what to look for rather than
-    // inviting a second save: what the slip holds and when it was saved,
-    // not its number, which the next slip takes if this one was not kept.
+    // inviting a second save: what only this slip holds (its workstation
+    // and its time to the second beside the patient and amount, which
+    // another workstation's slip may share, as it does here), not its
+    // number, which the next slip takes if this one was not kept.  Once the
+    // server answers again, the program settles it itself and says so.
     void aLostAnswerWithoutTheServerIsNotGuessed() {
         if (backend() != db::Backend::PostgreSQL) QSKIP("an answer is lost on its way from a server");
         CuttingProxy proxy(tdb->settings().host, tdb->settings().port);
         auto w = throughProxy(proxy);
+        QStringList notices;
+        w->setSaveNotice([&](const QString& message) { notices << message; });
         proxy.refuseNew(true);
         proxy.cutAfterAnswerTo("COMMIT");
-        const auto [message, number] = failureOf([&] { posting::PostChargeSlip(*w, twoLines()); });
+        const auto [message, number] =
+            failureOf([&] { posting::PostChargeSlip(*w, twoLinesFrom(kOutcomeWorkstation)); });
         QCOMPARE(message, kUnknown);
         QVERIFY(!message.contains(QLatin1String("S007")));
         QCOMPARE(number, dbErrConnectionLost);
         QCOMPARE(stockCard().size(), 2);
+        QVERIFY(w->outcomeUnsettled());
+
+        // Meanwhile another workstation saves a slip of the same patient
+        // and amount: what the words name is what only the lost slip's
+        // lines hold.
+        const QString other = QStringLiteral("PHARM-B");
+        QCOMPARE(posting::PostChargeSlip(c(), twoLinesFrom(other)), QStringLiteral("S008"));
+        const auto hosts = [this](const QString& slip) {
+            QStringList out;
+            for (db::Recordset rs = c().query(
+                     QStringLiteral("SELECT HostID FROM Inventory.tbInvStockcard WHERE RefNum = ?"), {slip});
+                 !rs.eof(); rs.moveNext())
+                out << rs.text(QStringLiteral("HostID"));
+            return out;
+        };
+        QCOMPARE(hosts(QStringLiteral("S007")), QStringList(2, kOutcomeWorkstation));
+        QCOMPARE(hosts(QStringLiteral("S008")), QStringList(2, other));
+        QVERIFY(message.contains(QStringLiteral("saved by this workstation (%1) at 03/09/2026 10:15:00 AM")
+                                     .arg(kOutcomeWorkstation)));
+        QVERIFY(!message.contains(other));
+        QVERIFY(notices.isEmpty());
+
+        // The server answers again: the outcome is told, once.
         proxy.refuseNew(false);
-        QCOMPARE(posting::PostChargeSlip(*w, twoLines()), QStringLiteral("S008"));
+        QTRY_VERIFY(w->settleOutcome());
+        QCOMPARE(notices,
+                 QStringList{
+                     QStringLiteral(
+                         "The save that was not known to be on file (a charge slip of A1 for 6.00, saved "
+                         "by this workstation (%1) at 03/09/2026 10:15:00 AM) was completed: it is on file "
+                         "under number S007.")
+                         .arg(kOutcomeWorkstation)});
+        QVERIFY(!w->outcomeUnsettled());
+        QCOMPARE(posting::PostChargeSlip(*w, twoLines()), QStringLiteral("S009"));
+        QCOMPARE(notices.size(), 1);
     }
 
     // A server that stops answering half-way through a save (a relay that
@@ -749,7 +797,8 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
 
         Messages m;
-        if (told.isEmpty()) m.expect(kSaved.arg(QStringLiteral("S007")), ui::vbInformation, ui::programTitle());
+        if (told.isEmpty())
+            m.expect(kSaved.arg(QStringLiteral("S007")), ui::vbInformation, ui::programTitle());
         WindowTimer hand(box, bar);
         QTest::qWait(100);
         proxy.holdAt(statement, forwarded);

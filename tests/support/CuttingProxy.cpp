@@ -459,6 +459,7 @@ QString unknownOutcomeOf(const db::ConnectionSettings& settings,
     db::ConnectionSettings via = settings;
     via.host = QStringLiteral("127.0.0.1");
     via.port = proxy.port();
+    via.workstation = kOutcomeWorkstation;
     auto workstation = db::Connection::open(via);
     workstation->setClock(fixedNow);
     proxy.refuseNew(true);
@@ -469,13 +470,11 @@ QString unknownOutcomeOf(const db::ConnectionSettings& settings,
 QString unknownOutcomeText(const QString& document) {
     return QStringLiteral(
                "The connection to the hospital database was lost as the save was being completed and could "
-               "not "
-               "be restored, so it is not known whether the save is on file.  Before saving again, look for "
-               "%1, "
-               "saved at %2: if there is none, nothing of it was kept.  If this message comes again, ask the "
-               "EDP "
-               "staff to check the database.")
-        .arg(document, QStringLiteral("03/09/2026 10:15 AM"));
+               "not be restored, so it is not known whether the save is on file.  The program tells you what "
+               "became of it as soon as the server answers again.  Before saving again meanwhile, look for "
+               "%1, saved by this workstation (%2) at %3: if there is none, nothing of it was kept.  If this "
+               "message comes again, ask the EDP staff to check the database.")
+        .arg(document, kOutcomeWorkstation, QStringLiteral("03/09/2026 10:15:00 AM"));
 }
 
 }  // namespace testsupport

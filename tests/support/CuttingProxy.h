@@ -109,9 +109,13 @@ private:
 // did not fail.
 QString unknownOutcomeOf(const db::ConnectionSettings& settings,
                          const std::function<void(db::Connection& workstation)>& save);
-// What such a save is told: that its outcome is not known, and to look for
-// `document` ("an advice of receipt PH00004504 for 10.00"), saved at the
-// tests' fixed time (fixedNow: 03/09/2026 10:15 AM).
+// What such a save is told: that its outcome is not known, that the program
+// tells what became of it once the server answers again, and to look for
+// `document` ("an advice of receipt PH00004504 for 10.00") as saved by the
+// workstation kOutcomeWorkstation at the tests' fixed time, to the second
+// (fixedNow: 03/09/2026 10:15:00 AM).
 QString unknownOutcomeText(const QString& document);
+// The workstation unknownOutcomeOf saves from.
+inline const QString kOutcomeWorkstation = QStringLiteral("PHARM-A");
 
 }  // namespace testsupport

@@ -1793,7 +1793,7 @@ private Q_SLOTS:
         // never by its number, which the files now at the path may give to
         // another document.
         const QString savedAt =
-            during.first.section(QStringLiteral("saved at "), 1).section(QStringLiteral(" by "), 0, 0);
+            during.first.section(QStringLiteral(") at "), 1).section(QStringLiteral(".  "), 0, 0);
         QVERIFY(!during.first.contains(QStringLiteral("0012101")));
         if (told.isEmpty()) {
             QVERIFY2(during.second == 0, qPrintable(during.first));
@@ -1804,8 +1804,8 @@ private Q_SLOTS:
                          ? QStringLiteral(
                                "The data folder %1 was changed as the save was being completed: its database "
                                "files were moved away or replaced, so it is not known whether the save is on "
-                               "file.  Before saving again, look for a document saved at %2 by this "
-                               "workstation (%3).  The program now "
+                               "file.  Before saving again, look for a document saved by this workstation "
+                               "(%3) at %2.  The program now "
                                "works with the files the folder holds, and checks them before anything more "
                                "is saved; if nobody meant to change the folder, ask the EDP staff to look at "
                                "it.")
