@@ -76,6 +76,26 @@ bool changesSchema(const QString& sql) {
     return false;
 }
 
+// Qt's PostgreSQL driver warns on standard error, as it stands and undated
+// among the program's error log, of each prepared statement it could not
+// free on the server: those of a lost session, which went with it.  The
+// warning is dropped, from the first connection opened on.
+void quietFrees() {
+    static QtMessageHandler previous = nullptr;
+    static const bool installed = [] {
+        previous = qInstallMessageHandler(
+            [](QtMsgType type, const QMessageLogContext& context, const QString& message) {
+                if (message.startsWith(QLatin1String("Unable to free statement"))) return;
+                if (previous)
+                    previous(type, context, message);
+                else
+                    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+            });
+        return true;
+    }();
+    (void)installed;
+}
+
 const QString kNul = QStringLiteral(
     "The text entered holds a character that cannot be stored (a NUL character).  Please remove it and try "
     "again.");
@@ -103,6 +123,7 @@ Connection::Connection(const ConnectionSettings& settings)
 
 std::unique_ptr<Connection> Connection::open(const ConnectionSettings& settings, bool mustExist) {
     std::unique_ptr<Connection> c(new Connection(settings));
+    if (settings.backend == Backend::PostgreSQL) quietFrees();
     if (settings.backend == Backend::SQLite)
         c->openSQLite(mustExist);
     else
@@ -183,6 +204,7 @@ bool Connection::reopen() {
         // its transaction, never to be completed, lets go of its locks, and
         // a save lost at its COMMIT is decided.
         if (lostSession && lostSession != serverPid_) {
+            stranded_ = lostSession;
             QSqlQuery q(database());
             serverCall([&] {
                 if (q.prepare(QStringLiteral("SELECT pg_terminate_backend(?)"))) {
@@ -333,6 +355,7 @@ Connection::Statement& Connection::run(const QString& sql, const Params& params,
         }
         if (before) ownWrite(*before);
         if (txDepth_ == 0 && !saveUntil_) heldAtSave_ = false;
+        strandedHolds_ = false;
         return *local;
     }
     Statement& s = prepared(sql, planFor);
@@ -357,6 +380,7 @@ Connection::Statement& Connection::run(const QString& sql, const Params& params,
     }
     if (before) ownWrite(*before);
     if (txDepth_ == 0 && !saveUntil_) heldAtSave_ = false;
+    strandedHolds_ = false;
     return s;
 }
 
@@ -451,9 +475,10 @@ Recordset Connection::queryApart(const QString& sql, const Params& params) {
         pointers.push_back(v.isNull() ? nullptr : values.back().constData());
     }
     const LibPq& pq = LibPq::get();
-    // A session closed under it is opened again once.
-    for (int attempt = 0;; ++attempt) {
-        if (!apart_ || pq.status(apart_) != CONNECTION_OK) {
+    // The session of its own, opened (again) where it is not open; whether
+    // it is.
+    const auto openApart = [&]() -> bool {
+        for (;;) {
             if (apart_) pq.finish(apart_);
             PqParameters parameters(settings_, applicationName(hostId_.value_or(QString())));
             parameters.add("options", sessionOptions(kPasswordCheckTimeoutMs));
@@ -461,17 +486,12 @@ Recordset Connection::queryApart(const QString& sql, const Params& params) {
             // libpq ends the opening's waits at the connect timeout.
             ServerWait::run(-1, 0,
                             [&] { apart_ = pq.connectdbParams(parameters.keys(), parameters.values(), 0); });
-            if (pq.status(apart_) != CONNECTION_OK &&
-                refusedZone(QString::fromUtf8(pq.errorMessage(apart_)))) {
-                pq.finish(apart_);
-                apart_ = nullptr;
+            if (pq.status(apart_) != CONNECTION_OK && refusedZone(QString::fromUtf8(pq.errorMessage(apart_))))
                 continue;
-            }
             if (pq.status(apart_) != CONNECTION_OK) {
                 pq.finish(apart_);
                 apart_ = nullptr;
-                lastFailedStatement_ = sql;
-                lost(false);
+                return false;
             }
             pq.setNoticeProcessor(
                 apart_, [](void*, const char*) {}, nullptr);
@@ -479,6 +499,14 @@ Recordset Connection::queryApart(const QString& sql, const Params& params) {
                 pq.clear(pq.execParams(apart_, kRoleDefaultsUndone.toUtf8().constData(), 0, nullptr, nullptr,
                                        nullptr, nullptr, 0));
             });
+            return true;
+        }
+    };
+    // A session closed under it is opened again once.
+    for (int attempt = 0;; ++attempt) {
+        if ((!apart_ || pq.status(apart_) != CONNECTION_OK) && !openApart()) {
+            lastFailedStatement_ = sql;
+            lost(false);
         }
         PGresult* r = nullptr;
         ServerWait::run(pq.socket(apart_), kPasswordCheckTimeoutMs / 1000, [&] {
@@ -508,8 +536,10 @@ Recordset Connection::queryApart(const QString& sql, const Params& params) {
         pq.clear(r);
         if (pq.status(apart_) != CONNECTION_OK) {
             if (attempt == 0) continue;
+            // Lost again: told as it went, with the session opened anew for
+            // what comes next (or said not to be).
             lastFailedStatement_ = sql;
-            lost(false);
+            lost(openApart());
         }
         fail(QSqlError(QString(), message, QSqlError::StatementError, state), sql, params);
     }

@@ -736,6 +736,12 @@ private:
     QHash<QString, QVariant> kept_;
     // PostgreSQL: the server's process serving this connection.
     std::optional<qint64> serverPid_;
+    // PostgreSQL: the session a lost connection left on the server, asked
+    // to end when the connection was opened again, until it is seen gone;
+    // and whether it is what the last wait for a lock met (heldMessage).
+    std::optional<qint64> stranded_;
+    bool strandedHolds_ = false;
+    bool strandedStillThere();
     // SQLite: the check of the files for damage (startIntegrityCheck).
     std::unique_ptr<IntegrityWatch> integrity_;
     DamageNotice damageNotice_;

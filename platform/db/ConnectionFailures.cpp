@@ -229,7 +229,44 @@ QString Connection::nothingKept() const {
                                : QStringLiteral("Nothing of this %1 was kept").arg(saveKind_);
 }
 
+bool Connection::strandedStillThere() {
+    if (!stranded_) return false;
+    // Asked on the session apart: this one's transaction failed with the
+    // wait.  Cannot tell: another workstation's, as before.
+    try {
+        if (queryApart(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = ?"), {*stranded_})
+                .field(0)
+                .toInt() > 0)
+            return true;
+    } catch (const AppError&) {
+        return false;
+    }
+    stranded_.reset();
+    return false;
+}
+
 QString Connection::heldMessage(const QString& held) const {
+    // What the wait met is this workstation's own session that its lost
+    // connection left on the server, whose server process does not end.
+    if (strandedHolds_ && stranded_) {
+        const QString what = !held.isEmpty() ? held : QStringLiteral("what this needs");
+        const QString done =
+            txDepth_ > 0 || staleGuards_ > 0
+                ? nothingKept() + QStringLiteral("; save it again once that session has ended.")
+                : QStringLiteral(
+                      "What you were doing was not completed: do it again once that "
+                      "session has ended.");
+        return QStringLiteral(
+                   "This workstation's own earlier session, which its lost connection left on the server, is "
+                   "still holding %1: its server process (%2) does not answer, so the server has not ended "
+                   "it.  "
+                   "%3  If this message comes again, ask the EDP staff to end server process %2 on the "
+                   "server "
+                   "(a server process that is stopped ends once it is continued).")
+            .arg(what)
+            .arg(*stranded_)
+            .arg(done);
+    }
     if (txDepth_ == 0 && staleGuards_ == 0)
         return QStringLiteral(
             "Another workstation is holding what this needs (its own save is not finished), so what you were "
@@ -296,9 +333,10 @@ void Connection::fail(const QSqlError& e, const QString& sql, const Params& para
         // session; its SQLSTATE stays its number, by which the password
         // checks tell a cancel apart), in the program's words: the
         // connection is whole, and a save says what became of it.
-        else if (code == QLatin1String("55P03"))
+        else if (code == QLatin1String("55P03")) {
+            strandedHolds_ = strandedStillThere();
             throw AppError(QString(), heldMessage(), dbErrHeld);
-        else if (code == QLatin1String("57014"))
+        } else if (code == QLatin1String("57014"))
             throw AppError(QString(), stoppedMessage(statementSent_.isValid() ? statementSent_.elapsed() : 0),
                            57014);
     } else {

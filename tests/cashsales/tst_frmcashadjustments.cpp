@@ -890,9 +890,6 @@ private Q_SLOTS:
         QVERIFY(!m.shown().first().prompt.contains(QLatin1String("PH57")));
         QVERIFY(spooledPdfs(tdb->spoolFolder()).isEmpty());
 
-        hung->resume();
-        QVERIFY(serverProcessGone(c(), pid, 5000));
-        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Billing.tbCashCreditAdvise")), 0);
         // Once the server ends the session, the program tells what became
         // of the save, once.
         Messages settled;
@@ -904,6 +901,9 @@ private Q_SLOTS:
                          .prompt.section(QStringLiteral("look for "), 1)
                          .section(QStringLiteral(": if there is none"), 0, 0)),
             ui::vbInformation, ui::programTitle());
+        hung->resume();
+        QVERIFY(serverProcessGone(c(), pid, 5000));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Billing.tbCashCreditAdvise")), 0);
         QTRY_VERIFY(c().settleOutcome());
         VERIFY_MESSAGES(settled);
         QVERIFY(!c().outcomeUnsettled());
