@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
 #include "cashsales/frmEntryCash.h"
@@ -778,9 +779,7 @@ private Q_SLOTS:
         if (tdb->settings().backend != db::Backend::SQLite) QSKIP("programs on a SQLite data folder");
         constexpr int kBoundMs = 3000;
         db::Connection::setFolderWaitMs(kBoundMs);
-        struct Bound {
-            ~Bound() { db::Connection::setFolderWaitMs(30000); }
-        } bound;
+        const auto bound = qScopeGuard([] { db::Connection::setFolderWaitMs(30000); });
         open();
         sell(1, "AMOX500");
         sell(2, "PARA500");

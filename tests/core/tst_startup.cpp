@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QTest>
 #include <QWindow>
@@ -407,9 +408,7 @@ private Q_SLOTS:
         if (tdb->settings().backend != db::Backend::PostgreSQL) QSKIP("a server that stops answering");
         constexpr int kLimit = 2;
         db::Connection::setConnectTimeout(kLimit);
-        struct Limit {
-            ~Limit() { db::Connection::setConnectTimeout(10); }
-        } limit;
+        const auto limit = qScopeGuard([] { db::Connection::setConnectTimeout(10); });
         CuttingProxy relay(tdb->settings().host, tdb->settings().port);
         relay.stallOpeningAt(CuttingProxy::Step::None);
         relay.holdAt(QByteArray("SELECT Bygeneric"), true);

@@ -16,10 +16,8 @@
 #include <QSqlQuery>
 #include <QTest>
 #include <QUuid>
-#include <atomic>
-#include <chrono>
 #include <functional>
-#include <thread>
+#include <optional>
 
 #include <libpq-fe.h>
 
@@ -28,6 +26,7 @@
 #include "platform/db/DriverHandover.h"
 #include "platform/db/LibPq.h"
 #include "platform/db/ServerWait.h"
+#include "tests/platform/db/TableHeld.h"
 #include "tests/support/TestSupport.h"
 
 using testsupport::TestDatabase;
@@ -177,23 +176,8 @@ private Q_SLOTS:
         db::ServerWait::setIndicator([&](bool waiting) { told = told || waiting; });
         const auto untold = qScopeGuard([] { db::ServerWait::setIndicator({}); });
         // Another session holds the table for a second from when it has it.
-        std::atomic<bool> held = false;
-        std::thread holder;
-        if (tableHeld) {
-            holder = std::thread([&] {
-                auto other = testsupport::anotherWorkstation(*tdb);
-                db::Transaction tx(*other);
-                other->execute(
-                    QStringLiteral("LOCK TABLE Inventory.tbPharmaSwitch IN ACCESS EXCLUSIVE MODE"));
-                held = true;
-                std::this_thread::sleep_for(std::chrono::milliseconds(1000));
-                tx.commit();
-            });
-            while (!held) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        const auto joined = qScopeGuard([&] {
-            if (holder.joinable()) holder.join();
-        });
+        std::optional<testsupport::TableHeld> held;
+        if (tableHeld) held.emplace(*tdb, QStringLiteral("Inventory.tbPharmaSwitch"), 1000);
         const int handed = db::ServerWait::handedOver();
         statement(c());
         // Answered where it was asked, not on another thread.

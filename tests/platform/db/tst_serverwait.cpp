@@ -12,12 +12,14 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <thread>
 
 #include "platform/base/AppError.h"
 #include "platform/db/Connection.h"
 #include "platform/db/ServerWait.h"
 #include "platform/ui/ServerWaitView.h"
+#include "tests/platform/db/TableHeld.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/WindowTimer.h"
 
@@ -181,23 +183,8 @@ private Q_SLOTS:
         Window window;
         QVERIFY(QTest::qWaitForWindowExposed(&window.widget));
         // Another session holds the table for 1.5 s from when it has it.
-        std::atomic<bool> held = false;
-        std::thread holder;
-        if (tableHeld) {
-            holder = std::thread([&] {
-                auto other = testsupport::anotherWorkstation(*tdb);
-                db::Transaction tx(*other);
-                other->execute(
-                    QStringLiteral("LOCK TABLE Inventory.tbPharmaSwitch IN ACCESS EXCLUSIVE MODE"));
-                held = true;
-                std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-                tx.commit();
-            });
-            while (!held) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        const auto joined = qScopeGuard([&] {
-            if (holder.joinable()) holder.join();
-        });
+        std::optional<testsupport::TableHeld> held;
+        if (tableHeld) held.emplace(*tdb, QStringLiteral("Inventory.tbPharmaSwitch"), 1500);
 
         WindowTimer hand(window.box, window.bar);
         QTest::qWait(100);
