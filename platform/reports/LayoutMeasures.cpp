@@ -335,12 +335,13 @@ QList<Layout::ColumnBox> Layout::cellBoxes(const QList<Cell>& cells) const {
 
 Layout::Piece Layout::piece(const QString& raw, const QFont& f, double x, double w, Align a, bool wrap,
                             double pad) const {
-    Piece p{QRectF(), QString(), f, alignFlag(a) | Qt::AlignTop, 0};
+    Piece p{QRectF(), QString(), f, alignFlag(a) | Qt::AlignTop, 0, {}};
     const double inner = std::max(w - 2 * pad, 1.0);
     if (wrap) {
         p.text = raw;
         p.flags |= Qt::TextWordWrap;
         p.height = measure_.textHeight(f, inner, raw);
+        if (p.height > measure_.lineHeight(f)) p.lines = measure_.lines(f, inner, raw);
     } else {
         p.text = measure_.elide(f, QString(raw).replace(QLatin1Char('\n'), QLatin1Char(' ')), inner);
         p.height = measure_.lineHeight(f);

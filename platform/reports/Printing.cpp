@@ -17,6 +17,7 @@
 #include "platform/base/SystemLibrary.h"
 #include "platform/db/ConnectionSettings.h"
 #include "platform/reports/ReportDocument.h"
+#include "platform/reports/TextMeasure.h"
 
 namespace reports {
 
@@ -116,6 +117,9 @@ void writePdf(const Document& document, const QString& path, const QString& titl
                        QStringLiteral("The file \"%1\" cannot be written: %2").arg(path, file.errorString()));
     {
         QPdfWriter writer(&file);
+        // The resolution the text is measured at: every text prints as wide
+        // as the layout measured it.
+        writer.setResolution(TextMeasure::kDotsPerInch);
         writer.setTitle(title);
         writer.setCreator(QStringLiteral("Pharmacy Dispensing"));
         writer.setPageLayout(pageLayout(document));

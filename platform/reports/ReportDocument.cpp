@@ -92,7 +92,13 @@ void paintPage(QPainter& painter, const Page& page, const QSizeF& pageSizePoints
         }
         const QRectF r(target.left() + t.rect.left() * scale, target.top() + t.rect.top() * scale,
                        t.rect.width() * scale, t.rect.height() * scale);
-        painter.drawText(r, t.flags | Qt::TextDontClip, t.text);
+        // The lines are those the layout measured and made room for: the
+        // painter breaks none again where its own resolution sets a text a
+        // hair wider or narrower (a name that nearly fills its column
+        // would take one line in a row laid out for two, or two in a row
+        // of one).
+        const int flags = (t.flags & ~Qt::TextWordWrap) | Qt::TextDontClip;
+        painter.drawText(r, flags, t.lines.isEmpty() ? t.text : t.lines.join(QLatin1Char('\n')));
     }
     painter.restore();
 }

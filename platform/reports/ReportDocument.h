@@ -14,6 +14,7 @@
 #include <QPageSize>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <memory>
 
@@ -29,6 +30,9 @@ struct TextOp {
     QString text;
     QFont font;  // point size as laid out
     int flags = 0;
+    // A text that wraps (Qt::TextWordWrap) on more than one line: the lines
+    // the layout broke it into, which the painter sets as they are.
+    QStringList lines;
 };
 
 struct LineOp {

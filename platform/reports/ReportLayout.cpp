@@ -217,7 +217,8 @@ bool Layout::keeping() const {
 void Layout::emitPieces(const QList<Piece>& pieces, double top) {
     if (!keeping()) return;
     QList<TextOp>& texts = doc_.pages.last().texts;
-    for (const Piece& p : pieces) texts.append(TextOp{p.box.translated(0, top), p.text, p.font, p.flags});
+    for (const Piece& p : pieces)
+        texts.append(TextOp{p.box.translated(0, top), p.text, p.font, p.flags, p.lines});
 }
 
 void Layout::placeItem(const BandItem& item, const Ctx& c, bool body) {
@@ -367,6 +368,7 @@ Layout::Split Layout::split(const QList<Piece>& pieces, double room, double pad)
         auto part = [&](int from, int to) {
             Piece q = p;
             q.text = lines.mid(from, to - from).join(QLatin1Char('\n'));
+            q.lines = wrapped && to - from > 1 ? lines.mid(from, to - from) : QStringList();
             q.height = height(from, to);
             q.box.setHeight(q.height);
             return q;

@@ -166,6 +166,7 @@ private:
         QFont font;
         int flags = 0;
         double height = 0;
+        QStringList lines;  // of a text that wraps onto more than one (see TextOp)
     };
 
     Piece piece(const QString& raw, const QFont& f, double x, double w, Align a, bool wrap,

@@ -13,8 +13,8 @@ bool tabled(char16_t c, int table) {
     return c >= 0x20 && c < table && !(c >= 0x7f && c <= 0x9f) && c != 0xad;
 }
 
-// Dots at 720 dots per inch by which a quick answer stays clear of its
-// bound before it is trusted.
+// Dots by which a quick answer stays clear of its bound before it is
+// trusted.
 constexpr double kHair = 0.5;
 
 // A width as Qt compares it: in 64ths, cut.
@@ -25,8 +25,9 @@ double fixedBound(double dots) {
 }  // namespace
 
 TextMeasure::TextMeasure() : ref_(1, 1, QImage::Format_ARGB32) {
-    ref_.setDotsPerMeterX(28346);
-    ref_.setDotsPerMeterY(28346);
+    // Dots per metre, as near as a whole number gives kDotsPerInch.
+    ref_.setDotsPerMeterX(qRound(kDotsPerInch / 0.0254));
+    ref_.setDotsPerMeterY(qRound(kDotsPerInch / 0.0254));
 }
 
 TextMeasure::~TextMeasure() {
@@ -92,12 +93,12 @@ double TextMeasure::lineHeight(const QFont& f) const {
 double TextMeasure::textHeight(const QFont& f, double width, const QString& text) const {
     const Face& face = this->face(f);
     if (text.isEmpty()) return face.lineHeight;
-    const double room = std::max(width, 1.0) * 10.0;
+    const double room = std::max(width, 1.0) * kDotsPerPoint;
     // One line: the text and the overhang of its last letter fit.
     const double quick = quickWidth(face, text);
     if (quick >= 0 && quick + face.overhang + kHair <= fixedBound(room)) return face.lineHeight;
     const QRectF r = face.metrics.boundingRect(QRectF(0, 0, room, 1e8), Qt::TextWordWrap, text);
-    return std::max(r.height() / 10.0, face.lineHeight);
+    return std::max(r.height() / kDotsPerPoint, face.lineHeight);
 }
 
 double TextMeasure::width(const QFont& f, const QString& text) const {
@@ -109,7 +110,8 @@ double TextMeasure::widestWord(const QFont& f, const QString& text) const {
     double w = 0;
     for (const QStringView word : QStringView(text).tokenize(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         const double quick = quickWidth(face, word);
-        w = std::max(w, quick >= 0 ? quick / 10.0 : face.metrics.horizontalAdvance(word.toString()) / 10.0);
+        w = std::max(w, quick >= 0 ? quick / kDotsPerPoint
+                                   : face.metrics.horizontalAdvance(word.toString()) / kDotsPerPoint);
     }
     return w;
 }
@@ -147,8 +149,8 @@ TextMeasure::Line TextMeasure::line(const QFont& f, const QString& text, bool wo
         }
         if (quick) {
             out.tabled = !breaks;
-            out.width = total / 10.0;
-            out.widestWord = std::max(widest, word) / 10.0;
+            out.width = total / kDotsPerPoint;
+            out.widestWord = std::max(widest, word) / kDotsPerPoint;
             return out;
         }
     }
@@ -161,12 +163,13 @@ TextMeasure::Line TextMeasure::line(const QFont& f, const QString& text, bool wo
 
 bool TextMeasure::fitsOneLine(const QFont& f, double width, double textWidth) const {
     const Face& face = this->face(f);
-    return textWidth * 10.0 + face.overhang + kHair <= fixedBound(std::max(width, 1.0) * 10.0);
+    return textWidth * kDotsPerPoint + face.overhang + kHair <=
+           fixedBound(std::max(width, 1.0) * kDotsPerPoint);
 }
 
 QString TextMeasure::elide(const QFont& f, const QString& text, double width) const {
     const Face& face = this->face(f);
-    const double room = std::max(width, 1.0) * 10.0;
+    const double room = std::max(width, 1.0) * kDotsPerPoint;
     const double quick = quickWidth(face, text);
     if (quick >= 0 && quick + kHair <= fixedBound(room)) return text;
     return face.metrics.elidedText(text, Qt::ElideRight, room);
@@ -182,7 +185,7 @@ QStringList TextMeasure::lines(const QFont& f, double width, const QString& text
     QStringList out;
     layout.beginLayout();
     for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(std::max(width, 1.0) * 10.0);
+        line.setLineWidth(std::max(width, 1.0) * kDotsPerPoint);
         QString piece = t.mid(line.textStart(), line.textLength());
         while (!piece.isEmpty() && piece.back().isSpace()) piece.chop(1);
         out << piece;
@@ -200,7 +203,7 @@ const TextMeasure::Face& TextMeasure::face(const QFont& f) const {
         if (k.font == f) return k;
     Face& k = faces_.emplace_back(f, &ref_);
     if (recall(k)) return k;
-    k.lineHeight = k.metrics.height() / 10.0;
+    k.lineHeight = k.metrics.height() / kDotsPerPoint;
     k.overhang = std::max(0.0, -k.metrics.minRightBearing());
     k.advances.fill(-1);
     // A font that sets pairs of letters closer is not as wide as its
@@ -238,7 +241,7 @@ double TextMeasure::advance(const Face& face, char16_t c) {
 
 double TextMeasure::width(const Face& face, const QString& text) const {
     const double quick = quickWidth(face, text);
-    return quick >= 0 ? quick / 10.0 : face.metrics.horizontalAdvance(text) / 10.0;
+    return quick >= 0 ? quick / kDotsPerPoint : face.metrics.horizontalAdvance(text) / kDotsPerPoint;
 }
 
 }  // namespace reports

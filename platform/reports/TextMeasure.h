@@ -1,10 +1,12 @@
 #pragma once
 
-// How much room a report's text takes: measured at 720 dots per inch and
-// brought back to points, so that the measures hold for the PDF, the
-// printer and the screen alike, and always as the painter that prints the
-// text will set it (where it cuts a line too long for its box, where it
-// breaks one that wraps).
+// How much room a report's text takes: measured at the resolution the PDF
+// spool prints at and brought back to points, so that a text is as wide as
+// it prints there (a font is set at a whole number of dots, a little
+// narrower or wider than its size in points), and always as the painter
+// that prints the text will set it (where it cuts a line too long for its
+// box, where it breaks one that wraps).  The printer and the screen set the
+// lines the layout made of a text that wraps as they are (see TextOp).
 
 #include <QFont>
 #include <QFontMetricsF>
@@ -20,6 +22,10 @@ namespace reports {
 // throughout a layout (not across threads).
 class TextMeasure {
 public:
+    // The resolution of the measures: the PDF spool's.
+    static constexpr int kDotsPerInch = 1200;
+    static constexpr double kDotsPerPoint = kDotsPerInch / 72.0;
+
     TextMeasure();
     // Leaves what it measured of each font for the measures made after it.
     ~TextMeasure();

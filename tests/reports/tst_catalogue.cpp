@@ -1382,9 +1382,10 @@ private slots:
             QVERIFY2(sheet.contains(QStringLiteral("Page %1 of %2").arg(p + 1).arg(sheets.size())),
                      qPrintable(where));
             if (!total.isEmpty()) QCOMPARE(sheet.contains(total + QLatin1Char(' ')), p + 1 == sheets.size());
+            const bool begun = !read.isEmpty();
             for (auto m = token.globalMatch(sheets[p]); m.hasNext();) read << m.next().captured(1).toInt();
             // The remark's row is named on every sheet it goes on to.
-            if (total.isEmpty() && p > 0)
+            if (total.isEmpty() && begun && token.match(sheets[p]).hasMatch())
                 QVERIFY2(
                     sheet.contains(QRegularExpression(QStringLiteral("26001004 %1, [^()]*\\(continued\\)")
                                                           .arg(QRegularExpression::escape(lastName)))),

@@ -24,10 +24,12 @@
 
 #include "platform/base/AppError.h"
 #include "platform/db/Procedures.h"
+#include "platform/reports/Printing.h"
 #include "platform/reports/Report.h"
 #include "platform/reports/ReportDocument.h"
 #include "platform/reports/ReportValues.h"
 #include "platform/reports/ReportViewer.h"
+#include "platform/reports/TextMeasure.h"
 #include "tests/support/Printouts.h"
 #include "tests/support/TestSupport.h"
 
@@ -212,6 +214,24 @@ QString unzipEntry(const QString& path, const QString& entry) {
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
+// The words of a PDF's first page with their boxes, in points from the
+// page's top-left corner, as pdftotext reads them back.
+QList<std::pair<QString, QRectF>> pdfWords(const QString& path) {
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"),
+            {QStringLiteral("-bbox"), QStringLiteral("-l"), QStringLiteral("1"), path, QStringLiteral("-")});
+    p.waitForFinished(30000);
+    static const QRegularExpression word(QStringLiteral(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+    QList<std::pair<QString, QRectF>> out;
+    for (auto m = word.globalMatch(QString::fromUtf8(p.readAllStandardOutput())); m.hasNext();) {
+        const QRegularExpressionMatch w = m.next();
+        out.append({w.captured(5), QRectF(QPointF(w.captured(1).toDouble(), w.captured(2).toDouble()),
+                                          QPointF(w.captured(3).toDouble(), w.captured(4).toDouble()))});
+    }
+    return out;
+}
+
 // What differs between two laid-out pages ("" when nothing): their texts
 // with their places, fonts and alignment, their rules and their pictures.
 QString pageDifference(const reports::Page& a, const reports::Page& b) {
@@ -228,7 +248,8 @@ QString pageDifference(const reports::Page& a, const reports::Page& b) {
         return QStringLiteral("the body begins at %1, not %2").arg(b.bodyTop).arg(a.bodyTop);
     for (int i = 0; i < a.texts.size(); ++i) {
         const reports::TextOp &x = a.texts[i], &y = b.texts[i];
-        if (x.text != y.text || x.rect != y.rect || x.flags != y.flags || x.font != y.font)
+        if (x.text != y.text || x.rect != y.rect || x.flags != y.flags || x.font != y.font ||
+            x.lines != y.lines)
             return QStringLiteral("\"%1\" at %2,%3 against \"%4\" at %5,%6")
                 .arg(x.text)
                 .arg(x.rect.left())
@@ -2317,6 +2338,90 @@ private slots:
             QVERIFY2(difference.isEmpty(),
                      qPrintable(QStringLiteral("page %1: %2").arg(p + 1).arg(difference)));
         }
+    }
+
+    // A name that nearly fills its column (the senior citizens' logbook's
+    // "Aguilar, Remedios Cruz"): at every width about the name's own, its
+    // row is as tall as the lines the name prints on, read back from the
+    // PDF, and the next row follows right under them: no blank band under
+    // a name that prints on one line, no name run into the row below.  The
+    // print sets the lines the layout made, whatever the resolution it
+    // sets them at.
+    void aRowIsAsTallAsTheLinesItsNamePrintsOn() {
+        const QString path = writeTextFile(reports_.path(), QStringLiteral("Names.rpt"), QStringLiteral(R"(
+<report title="Names">
+  <page size="A6" orientation="landscape" margin="10"/>
+  <font family="DejaVu Sans" size="8"/>
+  <data><query>SELECT Buyer FROM Inventory.tstNames</query></data>
+  <columns><column field="Buyer" heading="Senior Citizen" width="300" wrap="yes"/></columns>
+</report>)"));
+        reports::ReportDefinition def = reports::ReportDefinition::load(path);
+        const QString name = QStringLiteral("Aguilar, Remedios Cruz");
+        const db::Recordset data =
+            db::Recordset::fromRows({QStringLiteral("Buyer")}, {{name}, {QStringLiteral("Bautista, Jose")}});
+        reports::LayoutInput in;
+        in.definition = &def;
+        in.title = QStringLiteral("Names");
+        in.data = &data;
+        const auto op = [](const reports::Document& doc, const QString& text) {
+            for (const reports::TextOp& t : doc.pages.first().texts)
+                if (t.text == text) return t;
+            return reports::TextOp();
+        };
+        // The column, as wide as the page's room, keeps some of it on
+        // either side of its text.
+        const double pageWidth = reports::layOut(in).pageSizePoints.width();
+        const double room = pageWidth - def.marginLeft - def.marginRight;
+        const double pad = room - op(reports::layOut(in), name).rect.width();
+        const reports::TextMeasure measure;
+        const QFont font = op(reports::layOut(in), name).font;
+        const double nameWidth = measure.width(font, name);
+        // The height of `lines` lines of text.
+        const auto linesHigh = [&](qsizetype lines) {
+            return measure.textHeight(font, 1000,
+                                      QStringList(lines, QStringLiteral("x")).join(QLatin1Char('\n')));
+        };
+
+        // Far too narrow, room to spare, and every 64th of a point from
+        // 3/8 of a point short of the name's width to 1/8 beyond it.
+        QList<double> spares{-20.0, 2.0};
+        for (int step = -24; step <= 8; ++step) spares << step / 64.0;
+        const QString pdf = QDir(reports_.path()).filePath(QStringLiteral("Names.pdf"));
+        QList<int> lines;
+        for (const double spare : spares) {
+            def.marginRight = pageWidth - def.marginLeft - pad - (nameWidth + spare);
+            const reports::Document doc = reports::layOut(in);
+            const reports::TextOp row = op(doc, name);
+            const reports::TextOp next = op(doc, QStringLiteral("Bautista, Jose"));
+            QVERIFY(std::abs(row.rect.width() - (nameWidth + spare)) < 1e-6);
+            reports::writePdf(doc, pdf, QStringLiteral("Names"));
+            // The lines the name prints on, by their tops, and the top of
+            // the row below.
+            QList<double> tops;
+            double below = -1;
+            for (const auto& [word, box] : pdfWords(pdf)) {
+                if (word == QLatin1String("Bautista,")) below = box.top();
+                if (!name.split(QLatin1Char(' ')).contains(word)) continue;
+                if (std::none_of(tops.begin(), tops.end(),
+                                 [&](double t) { return std::abs(t - box.top()) < 1; }))
+                    tops << box.top();
+            }
+            const QString where =
+                QStringLiteral("%1 points to spare: the name printed on %2 lines, its row %3 high")
+                    .arg(spare)
+                    .arg(tops.size())
+                    .arg(next.rect.top() - row.rect.top());
+            QVERIFY2(!tops.isEmpty() && below > 0, qPrintable(where));
+            QVERIFY2(std::abs((next.rect.top() - row.rect.top()) - (linesHigh(tops.size()) + 1)) < 0.01,
+                     qPrintable(where));
+            QVERIFY2(std::abs((below - tops.first()) - (next.rect.top() - row.rect.top())) < 0.1,
+                     qPrintable(where));
+            lines << int(tops.size());
+        }
+        // Where the name fits, one line; where it does not, two.
+        QCOMPARE(lines.first(), 2);
+        QCOMPARE(lines.at(1), 1);
+        QCOMPARE(lines.last(), 1);
     }
 
     // The read ends while the thread making the lines waits for more (rows

@@ -27,11 +27,11 @@ QFont reportFont(double size, bool bold, bool italic, bool shaped = false) {
     return f;
 }
 
-// Qt's own measures of `font` at 720 dots per inch, as the layout measures.
+// Qt's own measures of `font` at the resolution the layout measures at.
 QFontMetricsF qtMetrics(const QFont& font) {
     QImage device(1, 1, QImage::Format_ARGB32);
-    device.setDotsPerMeterX(28346);
-    device.setDotsPerMeterY(28346);
+    device.setDotsPerMeterX(qRound(reports::TextMeasure::kDotsPerInch / 0.0254));
+    device.setDotsPerMeterY(qRound(reports::TextMeasure::kDotsPerInch / 0.0254));
     return QFontMetricsF(font, &device);
 }
 
@@ -80,11 +80,11 @@ private slots:
         const QFontMetricsF qt = qtMetrics(font);
         const reports::TextMeasure measure;
 
-        const double width = qt.horizontalAdvance(text) / 10;
+        const double width = qt.horizontalAdvance(text) / reports::TextMeasure::kDotsPerPoint;
         QCOMPARE(measure.width(font, text), width);
         double widest = 0;
         for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-            widest = std::max(widest, qt.horizontalAdvance(word) / 10);
+            widest = std::max(widest, qt.horizontalAdvance(word) / reports::TextMeasure::kDotsPerPoint);
         QCOMPARE(measure.widestWord(font, text), widest);
         // Set on one line, its width and widest word the same, measured
         // afresh and again from what the first measure learnt.
@@ -97,21 +97,24 @@ private slots:
         // Every box from 3 points narrower than the text to 3 points wider.
         for (int step = -192; step <= 192; ++step) {
             const double box = width + step / 64.0;
-            const QString cut = qt.elidedText(text, Qt::ElideRight, std::max(box, 1.0) * 10);
+            const QString cut =
+                qt.elidedText(text, Qt::ElideRight, std::max(box, 1.0) * reports::TextMeasure::kDotsPerPoint);
             QVERIFY2(measure.elide(font, text, box) == cut,
                      qPrintable(QStringLiteral("in %1 points: \"%2\", not \"%3\"")
                                     .arg(box)
                                     .arg(measure.elide(font, text, box), cut)));
             const double lines =
-                qt.boundingRect(QRectF(0, 0, std::max(box, 1.0) * 10, 1e8), Qt::TextWordWrap, text).height() /
-                10;
-            const double height = std::max(lines, qt.height() / 10);
+                qt.boundingRect(QRectF(0, 0, std::max(box, 1.0) * reports::TextMeasure::kDotsPerPoint, 1e8),
+                                Qt::TextWordWrap, text)
+                    .height() /
+                reports::TextMeasure::kDotsPerPoint;
+            const double height = std::max(lines, qt.height() / reports::TextMeasure::kDotsPerPoint);
             // A column of such texts is taken for one line without
             // measuring each: never where Qt wraps one.
             const reports::TextMeasure::Line line = measure.line(font, text, false);
-            QVERIFY2(
-                !line.tabled || !measure.fitsOneLine(font, box, line.width) || height == qt.height() / 10,
-                qPrintable(QStringLiteral("in %1 points: taken for one line").arg(box)));
+            QVERIFY2(!line.tabled || !measure.fitsOneLine(font, box, line.width) ||
+                         height == qt.height() / reports::TextMeasure::kDotsPerPoint,
+                     qPrintable(QStringLiteral("in %1 points: taken for one line").arg(box)));
             QVERIFY2(measure.textHeight(font, box, text) == height,
                      qPrintable(QStringLiteral("in %1 points: %2 high, not %3")
                                     .arg(box)
@@ -135,10 +138,10 @@ private slots:
         const QString flat = QString(text).replace(QLatin1Char('\n'), QLatin1Char(' '));
         double widest = 0;
         for (const QString& word : flat.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-            widest = std::max(widest, qt.horizontalAdvance(word) / 10);
+            widest = std::max(widest, qt.horizontalAdvance(word) / reports::TextMeasure::kDotsPerPoint);
         const reports::TextMeasure measure;
         const reports::TextMeasure::Line line = measure.line(font, text, true);
-        QCOMPARE(line.width, qt.horizontalAdvance(flat) / 10);
+        QCOMPARE(line.width, qt.horizontalAdvance(flat) / reports::TextMeasure::kDotsPerPoint);
         QCOMPARE(line.widestWord, widest);
         QVERIFY(!line.tabled);
     }
@@ -155,10 +158,10 @@ private slots:
         QList<double> widths, words;
         for (const QFont& font : fonts) {
             const QFontMetricsF qt = qtMetrics(font);
-            widths << qt.horizontalAdvance(text) / 10;
+            widths << qt.horizontalAdvance(text) / reports::TextMeasure::kDotsPerPoint;
             double widest = 0;
             for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
-                widest = std::max(widest, qt.horizontalAdvance(word) / 10);
+                widest = std::max(widest, qt.horizontalAdvance(word) / reports::TextMeasure::kDotsPerPoint);
             words << widest;
         }
         std::atomic<int> wrong = 0;
