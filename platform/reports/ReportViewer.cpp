@@ -11,6 +11,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <exception>
 
 #include "platform/base/AppError.h"
@@ -296,6 +297,7 @@ QString ReportViewer::currentPageText() const {
 
 void ReportViewer::fillTree() {
     // Clearing resets the tree's model and view even when it holds nothing.
+    groups_.clear();
     if (tree_->topLevelItemCount() > 0) tree_->clear();
     if (!pages_ || !countShown_) return;
     // The groups are put together first and handed to the tree at once: a
@@ -312,8 +314,34 @@ void ReportViewer::fillTree() {
         else
             parents.last()->addChild(item);
         parents.append(item);
+        groups_ << item;
     }
     tree_->addTopLevelItems(top);
+}
+
+// The groups start on pages in the report's order.  The page shown is the
+// page of the first group that starts on it, or else of the group that goes
+// on from the pages before; a group clicked keeps the highlight while its
+// own page is shown (another group may start on that page before it).
+void ReportViewer::treeFollowsPage() {
+    const auto pageOf = [](const QTreeWidgetItem* item) { return item->data(0, Qt::UserRole).toInt(); };
+    const QTreeWidgetItem* current = tree_->currentItem();
+    if (current && pageOf(current) == page_) return;
+    const auto from =
+        std::lower_bound(groups_.begin(), groups_.end(), page_,
+                         [&](const QTreeWidgetItem* item, int page) { return pageOf(item) < page; });
+    QTreeWidgetItem* group = nullptr;
+    if (from != groups_.end() && pageOf(*from) == page_)
+        group = *from;
+    else if (from != groups_.begin())
+        group = *(from - 1);
+    if (!group) {
+        tree_->setCurrentItem(nullptr);
+        tree_->clearSelection();
+        return;
+    }
+    tree_->setCurrentItem(group);
+    tree_->scrollToItem(group);
 }
 
 void ReportViewer::treeClicked(QTreeWidgetItem* item) {
@@ -334,6 +362,9 @@ void ReportViewer::updateControls() {
     last_->setEnabled(counting || (pages && page_ < pages - 1));
     print_->setEnabled(report_ && pages_);
     tree_->setVisible(treeShown());
+    // However the page was reached (the paging buttons, a group clicked),
+    // the tree highlights the group shown.
+    treeFollowsPage();
 
     double scale = logicalDpiY() / 72.0;
     if (pages_ && !pages_->pageSizePoints().isEmpty()) {

@@ -92,6 +92,8 @@ private:
     bool treeShown() const;
     void updateControls();
     void fillTree();
+    // The group of the page shown highlighted in the tree (see updateControls).
+    void treeFollowsPage();
     void treeClicked(QTreeWidgetItem* item);
     void zoomChosen(int index);
 
@@ -113,6 +115,7 @@ private:
     QComboBox* zoomBox_;
     QSplitter* splitter_;
     QTreeWidget* tree_;
+    QList<QTreeWidgetItem*> groups_;  // the tree's groups in the report's order
     QScrollArea* scroll_;
     PageView* view_;
 };

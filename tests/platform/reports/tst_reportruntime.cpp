@@ -2123,6 +2123,102 @@ private slots:
         QVERIFY(viewer.currentPageText().contains(QLatin1String("Charge slip S010")));
     }
 
+    // The group tree highlights the group of the page shown, however the
+    // page was reached: the group clicked, on its own page (though another
+    // starts there before it); after the paging buttons, the first group
+    // printed on the page, or, on a page where none starts, the one that
+    // goes on from the pages before.  Never a group clicked before while
+    // another page shows.
+    void theGroupTreeFollowsThePageShown() {
+        c().execute(QStringLiteral("DELETE FROM Inventory.tstReportLines"));
+        // Short slips, some sharing a page; one that runs over three pages.
+        const QList<int> lines{3, 3, 30, 3, 150, 3, 3, 3, 40, 3, 3, 3};
+        for (int slip = 0; slip < lines.size(); ++slip)
+            for (int i = 0; i < lines[slip]; ++i)
+                addLine(QStringLiteral("0000123"),
+                        QStringLiteral("S%1").arg(slip + 1, 3, 10, QLatin1Char('0')),
+                        QStringLiteral("IT%1").arg(i, 3, 10, QLatin1Char('0')), QStringLiteral("Item"), 1, 1,
+                        QDateTime(QDate(2026, 3, 2), QTime(8, 0)));
+        auto r = open(linesPath_);
+        r->parameter(QStringLiteral("@IDNUM")).SetCurrentValue(QStringLiteral("0000123"));
+        ShownViewer shown;
+        QVERIFY(QTest::qWaitForWindowExposed(&shown.viewer));
+        shown.viewer.setReportSource(r.get());
+        shown.viewer.ViewReport();
+        const int pages = shown.viewer.pageCount();
+        QTreeWidget* tree = shown.tree;
+        QVERIFY(tree->isVisible());
+        QCOMPARE(tree->topLevelItemCount(), lines.size());
+
+        // The group of each page as it prints: the first slip whose heading
+        // is on the page, else the last one headed before it.
+        static const QRegularExpression heading(QStringLiteral("Charge slip (S\\d+)"));
+        QStringList groupOfPage;
+        QString goesOn;
+        int sharedPages = 0, pagesWithoutHeading = 0;
+        for (int p = 0; p < pages; ++p) {
+            const QString text = r->document().pages[p].text();
+            QStringList headed;
+            for (auto m = heading.globalMatch(text); m.hasNext();) headed << m.next().captured(1);
+            groupOfPage << QStringLiteral("Slip ") + (headed.isEmpty() ? goesOn : headed.first());
+            if (!headed.isEmpty()) goesOn = headed.last();
+            sharedPages += headed.size() > 1;
+            pagesWithoutHeading += headed.isEmpty();
+        }
+        QVERIFY(sharedPages > 0 && pagesWithoutHeading > 0);
+
+        const auto highlighted = [&] {
+            const QTreeWidgetItem* item = tree->currentItem();
+            return item && item->isSelected() ? item->text(0) : QStringLiteral("(none)");
+        };
+        // A click on a group, once the tree, shown with the count, is laid
+        // out with the group in sight.
+        const auto click = [&](QTreeWidgetItem* item) {
+            const auto inSight = [&] {
+                tree->scrollToItem(item);
+                const QRect at = tree->visualItemRect(item);
+                return !at.isEmpty() && tree->viewport()->rect().contains(at);
+            };
+            QTRY_VERIFY(inSight());
+            QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
+        };
+        QCOMPARE(highlighted(), groupOfPage.first());
+
+        // A group clicked, then the first page by its button.
+        QTreeWidgetItem* last = tree->topLevelItem(tree->topLevelItemCount() - 1);
+        click(last);
+        QCOMPARE(shown.viewer.currentPage(), last->data(0, Qt::UserRole).toInt() + 1);
+        QCOMPARE(highlighted(), last->text(0));
+        QTest::mouseClick(shown.button("cmdFirstPage"), Qt::LeftButton);
+        QCOMPARE(highlighted(), groupOfPage.first());
+
+        // Page after page, and back from the last.
+        for (int p = 2; p <= pages; ++p) {
+            QTest::mouseClick(shown.button("cmdNextPage"), Qt::LeftButton);
+            QCOMPARE(shown.viewer.currentPage(), p);
+            QCOMPARE(highlighted(), groupOfPage[p - 1]);
+        }
+        QTest::mouseClick(shown.button("cmdPreviousPage"), Qt::LeftButton);
+        QCOMPARE(highlighted(), groupOfPage[pages - 2]);
+
+        // A group that starts on the page of the one before it keeps the
+        // highlight it was clicked to; paging away and back moves it.
+        QTreeWidgetItem* second = nullptr;
+        for (int i = 1; i < tree->topLevelItemCount() && !second; ++i)
+            if (tree->topLevelItem(i)->data(0, Qt::UserRole) ==
+                tree->topLevelItem(i - 1)->data(0, Qt::UserRole))
+                second = tree->topLevelItem(i);
+        QVERIFY(second);
+        click(second);
+        const int itsPage = shown.viewer.currentPage();
+        QCOMPARE(itsPage, second->data(0, Qt::UserRole).toInt() + 1);
+        QCOMPARE(highlighted(), second->text(0));
+        QTest::mouseClick(shown.button("cmdLastPage"), Qt::LeftButton);
+        QCOMPARE(highlighted(), groupOfPage.last());
+        shown.viewer.ShowNthPage(itsPage);
+        QCOMPARE(highlighted(), groupOfPage[itsPage - 1]);
+    }
+
     // A report of thousands of lines: each line prints what it holds (a
     // date the line above repeats, or not; no date; an empty text), and
     // the columns are as wide, and the lines as tall, as the same values
