@@ -90,6 +90,26 @@ QString GenericName(db::Connection& connection, const QString& itemCode) {
     return rs.eof() ? QString() : rs.text(QStringLiteral("Generic"));
 }
 
+QHash<QString, QString> GenericNames(db::Connection& connection, const QStringList& itemCodes) {
+    QHash<QString, QString> names;
+    QStringList codes;
+    for (const QString& code : itemCodes)
+        if (const QString trimmed = vb::Trim(code); !trimmed.isEmpty() && !codes.contains(trimmed))
+            codes << trimmed;
+    if (codes.isEmpty()) return names;
+    db::Params params;
+    for (const QString& code : codes) params << code;
+    db::Recordset rs = connection.query(
+        QStringLiteral(
+            "SELECT m.ItemID, g.GenericName FROM Inventory.tbInvMaster m JOIN Inventory.tbInvGeneric g "
+            "ON g.GenericID = m.GenericID WHERE m.ItemID IN (%1)")
+            .arg(QStringList(codes.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
+        params);
+    for (; !rs.eof(); rs.moveNext())
+        names.insert(vb::Trim(rs.text(QStringLiteral("ItemID"))), rs.text(QStringLiteral("GenericName")));
+    return names;
+}
+
 QSet<QString> SupplyItems(db::Connection& connection, const QStringList& itemCodes) {
     QSet<QString> supplies;
     if (itemCodes.isEmpty()) return supplies;

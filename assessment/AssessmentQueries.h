@@ -5,6 +5,7 @@
 // plans.  Each runs one statement (or procedure) on the connection given; a
 // database failure passes on as AppError to the screen, which reports it.
 
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -54,6 +55,10 @@ std::optional<QString> PresetDiscount(db::Connection& connection, const QString&
 // "Inventory.dbo.Pharma_GetGeneric": the item's generic name, "" when it
 // has none (the slip prints it after the item's name).
 QString GenericName(db::Connection& connection, const QString& itemCode);
+// The same for the items of a whole assessment in one statement: each
+// item's generic name by its code (trimmed); an item without one is not
+// among them.
+QHash<QString, QString> GenericNames(db::Connection& connection, const QStringList& itemCodes);
 
 // The items among `itemCodes` that are supplies (medicare type "3"), which
 // take no cash discount where the hospital excludes them; one statement

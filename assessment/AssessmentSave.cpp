@@ -7,6 +7,7 @@
 #include "platform/base/AppError.h"
 #include "platform/base/VbValues.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Pipeline.h"
 #include "platform/db/Retry.h"
 #include "platform/db/ValueCheck.h"
 
@@ -74,9 +75,11 @@ double savedDiscount(const AssessmentLine& l, const AssessmentHeader& h, SaveKin
     return num(l.discount);
 }
 
-QString description(db::Connection& c, const AssessmentLine& l) {
+// The line as its slip prints it: the item, its name and its generic
+// (`generics`, GenericNames of the lines' items).
+QString description(const AssessmentLine& l, const QHash<QString, QString>& generics) {
     return vb::Trim(l.code) + QStringLiteral(" - ") + l.description + QLatin1Char(' ') +
-           GenericName(c, l.code);
+           generics.value(vb::Trim(l.code));
 }
 
 void recordLine(db::Connection& c, const GlobalAssessRecord& r, const AssessmentHeader& h,
@@ -90,8 +93,9 @@ void recordLine(db::Connection& c, const GlobalAssessRecord& r, const Assessment
     c.call(QStringLiteral("Inventory.dbo.Pharma_GlobalAssessTransNote"),
            {h.referenceNumber, h.buyerName, l.code, kPharmacy, r.quantity, r.amount, QString(), h.approver,
             h.patientId, h.hospNum, l.requestNum, h.doctorId});
-    c.execute(QStringLiteral("UPDATE Inventory.tbInvPrescription SET isAssessed = ? WHERE RequestNum = ?"),
-              {1, l.requestNum});
+    db::Pipeline::write(
+        c, QStringLiteral("UPDATE Inventory.tbInvPrescription SET isAssessed = ? WHERE RequestNum = ?"),
+        {1, l.requestNum});
 }
 
 // The values of a line, before anything is written: every figure a finite
@@ -130,12 +134,14 @@ void checkRecord(const GlobalAssessRecord& r, const AssessmentHeader& h) {
 
 // The slip's row of a line, as its record has it.
 void stagePrintRow(db::Connection& c, const GlobalAssessRecord& r, const AssessmentLine& l,
-                   const DiscountContext& d, SaveKind kind, bool preview) {
+                   const QHash<QString, QString>& generics, const DiscountContext& d, SaveKind kind,
+                   bool preview) {
     // Client QIV's fixed-price lines print at the fixed price.
     const double price =
         kind == SaveKind::Automatic && d.isClient("QIV") && r.fixedPrice > 0 ? r.fixedPrice : r.unitPrice;
-    mdlMain::AppendCharge(c, r.approver, r.number, description(c, l), r.quantity, r.amount, kSlipPatient,
-                          l.code, price, r.discount, r.ratePercent, QString(), QString(), QString(), preview);
+    mdlMain::AppendCharge(c, r.approver, r.number, description(l, generics), r.quantity, r.amount,
+                          kSlipPatient, l.code, price, r.discount, r.ratePercent, QString(), QString(),
+                          QString(), preview);
 }
 
 // Erases what an earlier staging of the number left on this workstation:
@@ -371,6 +377,13 @@ SaveResult SaveAssessment(db::Connection& c, const AssessmentLines& lines, const
             for (Filled& f : filled) f.record.number = number;
         };
         const auto isUsed = [&c](const QString& number) { return CheckSlipExists(c, number); };
+        // What the slip prints of the items, read once for all the lines.
+        QHash<QString, QString> generics;
+        if (o.print || o.preview) {
+            QStringList codes;
+            for (const Filled& f : filled) codes << f.line->code;
+            generics = GenericNames(c, codes);
+        }
         const db::NumberCounter series = typed || o.preNumbered ? PreNumberedSeries() : AutomaticSeries();
         SaveResult r;
         if (o.preview && !typed) {
@@ -379,13 +392,17 @@ SaveResult SaveAssessment(db::Connection& c, const AssessmentLines& lines, const
             db::Transaction tx(c);
             eraseSlip(c, r.number, true);
             numbered(r.number);
-            for (const Filled& f : filled) stagePrintRow(c, f.record, *f.line, d, o.kind, true);
+            for (const Filled& f : filled) stagePrintRow(c, f.record, *f.line, generics, d, o.kind, true);
             tx.commit();
             r.saved = true;
             return r;
         }
         db::retryOnConflict(c, [&] {
             r = SaveResult{};
+            // Its statements sent together (db::Pipeline): the counter read
+            // with the BEGIN, the number looked for, then the lines with the
+            // COMMIT.
+            db::Pipeline together(c);
             db::Transaction tx(c);
             double total = 0;
             for (const Filled& f : filled) total += num(f.line->amount);
@@ -413,7 +430,7 @@ SaveResult SaveAssessment(db::Connection& c, const AssessmentLines& lines, const
             numbered(r.number);
             for (const Filled& f : filled) {
                 recordLine(c, f.record, h, *f.line, o.kind);
-                if (o.print) stagePrintRow(c, f.record, *f.line, d, o.kind, false);
+                if (o.print) stagePrintRow(c, f.record, *f.line, generics, d, o.kind, false);
             }
             tx.commit();
             r.saved = true;

@@ -6,6 +6,7 @@
 // scratch hospital of its own there, a year of stock-card history, and a
 // save's bare statements.
 
+#include <libpq-fe.h>
 #include <sys/resource.h>
 #include <QCoreApplication>
 #include <QDateTime>
@@ -13,6 +14,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -28,9 +30,11 @@
 #include "hospitaldb/Database.h"
 #include "hospitaldb/demo/Demo.h"
 #include "platform/base/AppError.h"
+#include "platform/base/SystemLibrary.h"
 #include "platform/base/VbValues.h"
 #include "platform/db/Connection.h"
 #include "platform/db/ConnectionSettings.h"
+#include "platform/db/Pipeline.h"
 #include "platform/db/ServerWait.h"
 
 namespace bench {
@@ -382,14 +386,18 @@ int onDemoHospitals(const QStringList& args, const char* program, F&& measure) {
 struct Sent {
     QString sql;
     db::Params params;
+    // The round trip it went in (db::Pipeline::RoundTrips): statements of
+    // one went to the server together.
+    int trip = 0;
 };
 
 // The statements `f` sends on `c`.
 template <class F>
 QList<Sent> sentBy(db::Connection& c, F&& f) {
     QList<Sent> sent;
-    c.setStatementObserver([&sent](const QString& sql, const db::Params& params) {
-        sent << Sent{sql, params};
+    const db::Pipeline::RoundTrips trips(c);
+    c.setStatementObserver([&sent, &trips](const QString& sql, const db::Params& params) {
+        sent << Sent{sql, params, trips.count()};
     });
     struct Stop {
         db::Connection& c;
@@ -413,6 +421,39 @@ inline QVariant boundAs(const QVariant& v) {
             return v;
     }
 }
+
+// libpq's calls that send statements together, for the bare side of a save
+// whose statements go together.
+struct BarePipeline {
+    decltype(&PQenterPipelineMode) enter = nullptr;
+    decltype(&PQexitPipelineMode) exit = nullptr;
+    decltype(&PQpipelineSync) sync = nullptr;
+    decltype(&PQsendQueryParams) send = nullptr;
+    decltype(&PQgetResult) getResult = nullptr;
+    decltype(&PQresultStatus) status = nullptr;
+    decltype(&PQntuples) ntuples = nullptr;
+    decltype(&PQgetvalue) value = nullptr;
+    decltype(&PQclear) clear = nullptr;
+    std::shared_ptr<SystemLibrary> library;
+    static const BarePipeline& get() {
+        static const BarePipeline p = [] {
+            BarePipeline p;
+            p.library = std::make_shared<SystemLibrary>(QStringLiteral("pq"), 5, QStringLiteral("libpq5"));
+            p.library->resolve(p.enter, "PQenterPipelineMode");
+            p.library->resolve(p.exit, "PQexitPipelineMode");
+            p.library->resolve(p.sync, "PQpipelineSync");
+            p.library->resolve(p.send, "PQsendQueryParams");
+            p.library->resolve(p.getResult, "PQgetResult");
+            p.library->resolve(p.status, "PQresultStatus");
+            p.library->resolve(p.ntuples, "PQntuples");
+            p.library->resolve(p.value, "PQgetvalue");
+            p.library->resolve(p.clear, "PQclear");
+            return p;
+        }();
+        p.library->check();
+        return p;
+    }
+};
 
 // Statements of the program sent again bare through QSqlQuery on the same
 // session, as a plain program would: each statement with values prepared
@@ -448,6 +489,49 @@ public:
         if (!ran) throw AppError(QString(), QStringLiteral("bare statement: ") + q->lastError().text());
         return *q;
     }
+    // Sends statements together in one round trip, as a save whose
+    // statements go together sends them (PostgreSQL's pipeline mode, each
+    // statement with its values as text, through libpq on the same
+    // session); the first column of the last one's first row, when it
+    // reads.
+    QVariant sendTogether(const QList<QPair<QString, db::Params>>& statements) {
+        const BarePipeline& pl = BarePipeline::get();
+        const QVariant handle = d_.driver()->handle();
+        PGconn* conn = *static_cast<PGconn* const*>(handle.constData());
+        std::vector<QByteArray> texts;
+        std::vector<std::vector<QByteArray>> values(statements.size());
+        std::vector<std::vector<const char*>> pointers(statements.size());
+        for (qsizetype i = 0; i < statements.size(); ++i) {
+            texts.push_back(db::numberedMarks(statements.at(i).first));
+            for (const QVariant& v : statements.at(i).second)
+                values[i].push_back(boundAs(v).toString().toUtf8());
+            for (qsizetype k = 0; k < values[i].size(); ++k)
+                pointers[i].push_back(isNull(statements.at(i).second.at(k)) ? nullptr
+                                                                            : values[i][k].constData());
+        }
+        QVariant first;
+        bool failed = !pl.enter(conn);
+        for (qsizetype i = 0; i < statements.size() && !failed; ++i)
+            failed = !pl.send(conn, texts[i].constData(), int(pointers[i].size()), nullptr,
+                              pointers[i].data(), nullptr, nullptr, 0);
+        failed = failed || !pl.sync(conn);
+        for (qsizetype i = 0; i < statements.size() && !failed; ++i) {
+            PGresult* r = pl.getResult(conn);
+            if (pl.status(r) != PGRES_COMMAND_OK && pl.status(r) != PGRES_TUPLES_OK) failed = true;
+            if (i == statements.size() - 1 && pl.status(r) == PGRES_TUPLES_OK && pl.ntuples(r) > 0)
+                first = QString::fromUtf8(pl.value(r, 0, 0));
+            pl.clear(r);
+            while (PGresult* rest = pl.getResult(conn)) pl.clear(rest);
+        }
+        while (PGresult* r = pl.getResult(conn)) {
+            const bool synced = pl.status(r) == PGRES_PIPELINE_SYNC;
+            pl.clear(r);
+            if (synced) break;
+        }
+        pl.exit(conn);
+        if (failed) throw AppError(QString(), QStringLiteral("bare statements sent together failed"));
+        return first;
+    }
     // Reads every row left, each of its values, and lets the statement go.
     void readAll(QSqlQuery& q) {
         if (q.isSelect()) {
@@ -468,6 +552,10 @@ public:
     }
 
 private:
+    // Null as Qt's driver binds it: a null text too.
+    static bool isNull(const QVariant& v) {
+        return v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isNull());
+    }
     std::unique_ptr<QSqlQuery> newQuery() const {
         auto q = std::make_unique<QSqlQuery>(d_);
         q->setForwardOnly(true);
@@ -534,6 +622,7 @@ public:
             Statement st;
             st.sql = s.sql;
             st.values = s.params;
+            st.trip = s.trip;
             st.onCounter = counter.match(s.sql).hasMatch();
             st.readsCounter = !counterRead && st.onCounter &&
                               s.sql.trimmed().startsWith(QLatin1String("SELECT"), Qt::CaseInsensitive);
@@ -569,9 +658,16 @@ public:
     QString run() {
         QHash<QString, QVariant> texts, values;  // the caught save's -> this run's
         QString number;
-        for (const Statement& s : statements_) {
-            // The values the caught save bound, its number changed for this
-            // run's (a copy only where one changes).
+        const auto counterRead = [&](qint64 value) {
+            const QStringList before = claim_.texts(claim_.claimed), now = claim_.texts(value);
+            for (int i = 0; i < before.size(); ++i) texts.insert(before.at(i), now.value(i));
+            number = now.value(0);
+            values.insert(QString::number(claim_.claimed), value);
+            values.insert(QString::number(claim_.claimed + 1), value + 1);
+        };
+        // The values the caught save bound, its number changed for this
+        // run's (a copy only where one changes).
+        const auto bound = [&](const Statement& s) {
             db::Params renamed;
             for (int i = 0; i < s.values.size() && !texts.isEmpty(); ++i) {
                 const QVariant v = renumbered(s.values.at(i), s.onCounter, texts, values);
@@ -579,15 +675,25 @@ public:
                 if (renamed.isEmpty()) renamed = s.values;
                 renamed[i] = v;
             }
-            QSqlQuery& q = bare_.send(s.sql, renamed.isEmpty() ? s.values : renamed);
-            if (s.readsCounter) {
-                const qint64 value = q.next() ? q.value(0).toLongLong() : claim_.claimed;
-                const QStringList before = claim_.texts(claim_.claimed), now = claim_.texts(value);
-                for (int i = 0; i < before.size(); ++i) texts.insert(before.at(i), now.value(i));
-                number = now.value(0);
-                values.insert(QString::number(claim_.claimed), value);
-                values.insert(QString::number(claim_.claimed + 1), value + 1);
+            return renamed.isEmpty() ? s.values : renamed;
+        };
+        for (qsizetype at = 0; at < statements_.size();) {
+            // The statements the save sent in one round trip.
+            qsizetype end = at + 1;
+            while (end < statements_.size() && statements_.at(end).trip == statements_.at(at).trip) ++end;
+            if (end - at > 1) {
+                QList<QPair<QString, db::Params>> together;
+                for (qsizetype i = at; i < end; ++i)
+                    together.append({statements_.at(i).sql, bound(statements_.at(i))});
+                const QVariant read = bare_.sendTogether(together);
+                if (statements_.at(end - 1).readsCounter)
+                    counterRead(read.isNull() ? claim_.claimed : read.toLongLong());
+                at = end;
+                continue;
             }
+            const Statement& s = statements_.at(at++);
+            QSqlQuery& q = bare_.send(s.sql, bound(s));
+            if (s.readsCounter) counterRead(q.next() ? q.value(0).toLongLong() : claim_.claimed);
             bare_.readAll(q);
         }
         return number;
@@ -599,6 +705,7 @@ private:
         db::Params values;
         bool onCounter = false;
         bool readsCounter = false;
+        int trip = 0;
     };
     static QVariant renumbered(const QVariant& v, bool onCounter, const QHash<QString, QVariant>& texts,
                                const QHash<QString, QVariant>& values) {
@@ -632,6 +739,25 @@ inline QString runBareOnce(db::Connection& c, BareSave& bare, const QString& tab
             QString(),
             QStringLiteral("the bare side wrote %1 lines of %2 under %3").arg(written).arg(table, number));
     return number;
+}
+
+// The round trips of one save of `shorter` lines and of one of `longer`
+// (`save` of a count of lines), on PostgreSQL: printed with whether they are
+// the same and at most `most`; true then (and on SQLite, which has no
+// network and where nothing is printed).
+inline bool printRoundTrips(const char* label, db::Connection& c, int shorter, int longer,
+                            const std::function<void(int lines)>& save, int most = 4) {
+    if (c.dialect().isSQLite()) return true;
+    const auto trips = [&](int lines) {
+        const db::Pipeline::RoundTrips counted(c);
+        save(lines);
+        return counted.count();
+    };
+    const int a = trips(shorter), b = trips(longer);
+    const bool ok = a == b && b <= most;
+    std::printf("%-10s round trips of one save: %d lines %d, %d lines %d (aim: the same, at most %d): %s\n",
+                label, shorter, a, longer, b, most, ok ? "ok" : "TOO MANY");
+    return ok;
 }
 
 // Prints a save's figures against its work bare (`p`: the save as ours) and

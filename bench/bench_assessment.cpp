@@ -11,9 +11,11 @@
 // (bench::WindowApplication); beside it the same save with its calls run in
 // place, which tells what the bounded wait for the server costs it.
 // The recomputations are the best of their runs, the saves the medians of
-// the rounds; the save must stay within 1.2 times its work bare, and send it
-// and the save token's 2 statements, no more, and the wait within 1.05
-// times the save in place.
+// the rounds; the save must stay within 1.15 times its work bare (sent as
+// the save sends it: what goes together, together), and send it and the
+// save token's 2 statements, no more, and the wait within 1.05 times the
+// save in place.  On PostgreSQL also the round trips of one save of 30
+// lines and of one of 100: the same for both, 4 at the most.
 //
 // Usage: bench_assessment [--pg "host=... dbname=... user=..."]   (or PHARMACY_TEST_PG)
 // A PostgreSQL run makes a database of its own through that connection and
@@ -38,7 +40,7 @@ constexpr int kLines = 35;
 constexpr int kRecomputes = 2000;
 constexpr int kPairs = 101;
 constexpr int kHistory = 100000;
-constexpr double kAllowed = 1.2;
+constexpr double kAllowed = 1.15;
 
 using assessment::AssessmentLine;
 using assessment::DiscountContext;
@@ -46,9 +48,9 @@ using assessment::DiscountOption;
 
 const char* const kItems[] = {"AMOX500", "PARA500", "CIPR500", "OMEP20", "METF500", "LOSA50", "AMLO5"};
 
-assessment::AssessmentLines assessmentOf35() {
-    assessment::AssessmentLines lines = assessment::MakeAssessmentLines(kLines);
-    for (int i = 0; i < kLines; ++i) {
+assessment::AssessmentLines assessmentOf(int count) {
+    assessment::AssessmentLines lines = assessment::MakeAssessmentLines(count);
+    for (int i = 0; i < count; ++i) {
         AssessmentLine& l = lines.line(i + 1);
         l.code = QString::fromLatin1(kItems[i % 7]);
         l.description = QStringLiteral("Item %1").arg(i);
@@ -96,7 +98,7 @@ double bareSeniorRule(const std::vector<double>& gross, std::vector<double>& amo
 }
 
 void recomputation() {
-    assessment::AssessmentLines lines = assessmentOf35();
+    assessment::AssessmentLines lines = assessmentOf(kLines);
     std::vector<double> gross, amount(kLines), discount(kLines);
     for (const AssessmentLine& l : lines.lines()) gross.push_back(*l.grossAmount);
     double sink = 0;
@@ -144,8 +146,8 @@ void addAssessmentHistory(db::Connection& c, int rows) {
 
 // The work a save must send: the number claimed (the counter locked, the
 // number looked for among the saved assessments, the counter moved on), the
-// number's earlier print rows erased, then per line its generic name, its
-// line record and its print row, in one transaction.
+// number's earlier print rows erased, then per line its line record and its
+// print row, in one transaction; the lines' generic names read once before.
 const QList<bench::Work>& work() {
     static const QList<bench::Work> w{
         {"BEGIN", QStringLiteral("^BEGIN"), 1},
@@ -154,7 +156,7 @@ const QList<bench::Work>& work() {
          QStringLiteral("^SELECT .* FROM Billing\\.tbCashAssessment\\b"), 1},
         {"the number's earlier print rows erased",
          QStringLiteral("^DELETE FROM Inventory\\.tbPharmaChargePrint\\b"), 1},
-        {"a line's generic name", QStringLiteral("Inventory\\.tbInvGeneric\\b"), kLines},
+        {"the lines' generic names", QStringLiteral("Inventory\\.tbInvGeneric\\b"), 1},
         {"a line record", QStringLiteral("^INSERT INTO Billing\\.tbCashAssessment\\b"), kLines},
         {"a print row", QStringLiteral("^INSERT INTO Inventory\\.tbPharmaChargePrint\\b"), kLines},
         {"COMMIT", QStringLiteral("^COMMIT$"), 1},
@@ -178,7 +180,7 @@ bool saving(db::Connection& c, const char* label) {
     c.setHostId(QStringLiteral("BENCH"));
     addAssessmentHistory(c, kHistory);
     hospitaldb::analyze(c);
-    const assessment::AssessmentLines lines = assessmentOf35();
+    const assessment::AssessmentLines lines = assessmentOf(kLines);
     assessment::AssessmentHeader h;
     h.buyerName = QStringLiteral("CASH");
     h.patientId = QStringLiteral("ASSESS");
@@ -206,9 +208,11 @@ bool saving(db::Connection& c, const char* label) {
     const auto save = [&] { programSave(c, lines, d, h, o); };
     const bench::Turns turns(kPairs, {save, bench::inPlace(save), [&] { bareSave(bare); }});
     const bench::WaitSwitches switched = bench::waitSwitches(save);
+    const bool tripsOk = bench::printRoundTrips(
+        label, c, 30, 100, [&](int count) { programSave(c, assessmentOf(count), d, h, o); });
     const bool saved = bench::printSave(label, QStringLiteral("saving %1 lines").arg(kLines),
                                         turns.pair(0, 2), bare, kAllowed);
-    return bench::printWait(label, turns.pair(0, 1), bench::kWaitAim, switched) && saved;
+    return bench::printWait(label, turns.pair(0, 1), bench::kWaitAim, switched) && saved && tripsOk;
 }
 
 }  // namespace

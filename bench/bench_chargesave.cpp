@@ -4,16 +4,19 @@
 // (ManualChargeForm::SlipRules: the lines' items looked up at the location,
 // the slip numbered from the hospital's series, the stock prompt's answers
 // logged), against that work sent bare (BareSave): the slip's items looked
-// up once, the number claimed, each line on the stock card with its stock
-// moved and its approver, five answers logged, in one transaction, with
-// the program's own statements and values, prepared once.  The save runs
+// up once, the number claimed, the lines on the stock card with their
+// stock moved, each line's approver, five answers logged, in one
+// transaction, with the program's own statements and values, prepared
+// once, those the save sends together sent together too.  The save runs
 // as the screens run it, from a window's thread (bench::WindowApplication);
 // beside it the same save with its calls run in place, which tells what the
 // bounded wait for the server costs it.  The three run in turns on the demo
 // hospital with a year of stock-card history, ANALYZEd.  The aims: 1.2 times
 // the bare work at the most, sending it and the save token's 2 statements,
-// no more, and the wait 1.05 times the save in place at the most; exit
-// status 1 when one is missed.
+// no more, and the wait 1.05 times the save in place at the most.  On
+// PostgreSQL also the round trips of one save of 30 lines and of one of
+// 100 (db::Pipeline::RoundTrips): the same for both, 4 at the most.  Exit
+// status 1 when an aim is missed.
 //
 // Usage: bench_chargesave [--pg "host=... dbname=... user=..."]   (or PHARMACY_TEST_PG)
 // A PostgreSQL run makes a database of its own through that connection and
@@ -38,25 +41,26 @@
 namespace {
 
 constexpr int kLines = 30;
+// The longer save whose round trips are counted beside.
+constexpr int kLongLines = 100;
 constexpr int kChoices = 5;
 constexpr int kPairs = 61;
 constexpr int kHistory = 200000;
 constexpr double kAim = 1.2;
 
-posting::ChargeLines slipLines() {
-    posting::ChargeLines lines = bench::outPatientSlip(QStringLiteral("B"), kLines);
+posting::ChargeLines slipLines(int count = kLines) {
+    posting::ChargeLines lines = bench::outPatientSlip(QStringLiteral("B"), count);
     for (int i = 0; i < kChoices; ++i)
         lines.line(i + 1).stockChoice = QStringLiteral("Proceed With Transaction");
     return lines;
 }
 
 // The save as the screens make it; answers the slip's number.
-QString viaSave(db::Connection& c, const posting::ChargeSlipRules& rules) {
-    posting::ChargeLines lines = slipLines();
+QString viaSave(db::Connection& c, const posting::ChargeSlipRules& rules, int count = kLines) {
+    posting::ChargeLines lines = slipLines(count);
     const posting::ChargePass pass =
         posting::PostChargePass(c, lines, bench::outPatientCharge(c, QStringLiteral("BENCH-WS")), rules);
-    if (pass.rows.size() != kLines)
-        throw AppError(QString(), QStringLiteral("the slip was not posted whole"));
+    if (pass.rows.size() != count) throw AppError(QString(), QStringLiteral("the slip was not posted whole"));
     return pass.number;
 }
 
@@ -71,8 +75,8 @@ const QList<bench::Work>& work() {
         {"the counter read and moved on", QStringLiteral("Inventory\\.tbPharmaCounter\\b"), 2},
         {"the number looked for on the stock card",
          QStringLiteral("^SELECT \\w+ FROM Inventory\\.tbInvStockcard WHERE RefNum = \\?"), 1},
-        {"a line on the stock card", QStringLiteral("^INSERT INTO Inventory\\.tbInvStockcard\\b"), kLines},
-        {"its stock moved", QStringLiteral("^UPDATE Inventory\\.tbInvent SET StockOnHand"), kLines},
+        {"the lines on the stock card", QStringLiteral("^INSERT INTO Inventory\\.tbInvStockcard\\b"), 1},
+        {"their stock moved", QStringLiteral("^UPDATE Inventory\\.tbInvent SET StockOnHand"), 1},
         {"its approver", QStringLiteral("^UPDATE Inventory\\.tbInvStockcard SET VerifyID"), kLines},
         {"a stock answer logged", QStringLiteral("^INSERT INTO Inventory\\.tbPharmaChoiceLog\\b"), kChoices},
         {"COMMIT", QStringLiteral("^COMMIT$"), 1},
@@ -90,9 +94,9 @@ const QList<bench::Work>& work() {
 
 bool measure(db::Connection& c, const char* label) {
     bench::addStockCardYear(c, kHistory);
-    bench::addItems(c, QStringLiteral("B"), kLines, 1000000);
+    bench::addItems(c, QStringLiteral("B"), kLongLines, 1000000);
     hospitaldb::analyze(c);
-    bench::openSession(c, kLines);
+    bench::openSession(c, kLongLines);
     const posting::ChargeSlipRules rules = posting::ManualChargeForm::SlipRules();
     // One save first, so both sides start with warm caches; then the one
     // whose statements the bare side sends.
@@ -112,10 +116,12 @@ bool measure(db::Connection& c, const char* label) {
     const auto save = [&] { screensSave(c, rules); };
     const bench::Turns turns(kPairs, {save, bench::inPlace(save), [&] { bareSave(bare); }});
     const bench::WaitSwitches switched = bench::waitSwitches(save);
+    const bool tripsOk =
+        bench::printRoundTrips(label, c, kLines, kLongLines, [&](int count) { viaSave(c, rules, count); });
     bench::closeSession();
     const bool saved = bench::printSave(label, QStringLiteral("the screens' %1-line slip").arg(kLines),
                                         turns.pair(0, 2), bare, kAim);
-    return bench::printWait(label, turns.pair(0, 1), bench::kWaitAim, switched) && saved;
+    return bench::printWait(label, turns.pair(0, 1), bench::kWaitAim, switched) && saved && tripsOk;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "core/PrintStaging.h"
 #include "platform/base/VbValues.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Pipeline.h"
 #include "platform/db/Retry.h"
 
 namespace cashsales {
@@ -128,6 +129,8 @@ QList<CashReceipt> SaveCashSale(db::Connection& c, const QList<CashSaleLine>& li
     QList<CashReceipt> saved;
     db::retryOnConflict(c, [&] {
         saved = plan;
+        // Its statements sent together (db::Pipeline.h).
+        db::Pipeline together(c);
         db::Transaction tx(c);
         double total = 0;
         for (const CashReceipt& r : saved)

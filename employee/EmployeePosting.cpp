@@ -5,6 +5,7 @@
 #include "core/PostedFigures.h"
 #include "platform/base/VbValues.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Pipeline.h"
 #include "posting/ChargeSlipPosting.h"
 
 namespace employee {
@@ -83,9 +84,11 @@ EmployeeSaveResult PostEmployeeCharges(db::Connection& c, const posting::FindPri
     slip.afterLine = [&](int i, const QString& number) {
         const ChargeLine& l = *posted.at(i).line;
         const QString item = vb::Trim(l.code);
-        c.execute(QStringLiteral("UPDATE Inventory.tbInvStockcard SET DiscountType = ?, Discount = ? "
-                                 "WHERE RefNum = ? AND ItemID = ?"),
-                  {charge.discountPercent, num(l.discount), number, item});
+        db::Pipeline::write(
+            c,
+            QStringLiteral("UPDATE Inventory.tbInvStockcard SET DiscountType = ?, Discount = ? "
+                           "WHERE RefNum = ? AND ItemID = ?"),
+            {charge.discountPercent, num(l.discount), number, item});
         posting::LogStockChoice(c, l.stockChoice, l.code, posting::FigureText(l.quantity),
                                 posting::FigureText(l.stock), s.user);
     };

@@ -7,6 +7,7 @@
 #include "platform/base/AppError.h"
 #include "platform/base/VbValues.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Pipeline.h"
 #include "platform/db/Retry.h"
 
 namespace posting {
@@ -31,12 +32,14 @@ QString PostChargeSlip(db::Connection& c, const ChargeSlipPosting& slip) {
             } else {
                 c.describeSave(slip.kind, slip.description, !partOfSave);
             }
+            // The waiting work first (its rows are the slip's own), then the
+            // number: the counter row is held from here to the COMMIT.
+            if (slip.claim) slip.claim();
             if (slip.ownNumber) number = slip.ownNumber();
             if (number.isEmpty()) number = db::claimNumber(c, slip.counter, slip.isUsed);
             c.noteDocument(number, !partOfSave);
-            if (slip.claim) slip.claim(number);
         }
-        if (slip.linesAtOnce && !slip.lines.isEmpty()) {
+        if (!slip.lines.isEmpty()) {
             QVariantList values;
             for (StockCardPosting line : slip.lines) {
                 line.refNum = number;
@@ -45,21 +48,21 @@ QString PostChargeSlip(db::Connection& c, const ChargeSlipPosting& slip) {
             c.call(kAppendStockCards, values);
         }
         for (int i = 0; i < slip.lines.size(); ++i) {
-            StockCardPosting line = slip.lines.at(i);
-            line.refNum = number;
-            if (!slip.linesAtOnce) c.call(kAppendStockCard, line.values());
             if (slip.afterLine) slip.afterLine(i, number);
             if (!slip.approver.isEmpty() || slip.emptyApprover)
-                c.execute(
+                db::Pipeline::write(
+                    c,
                     QStringLiteral(
                         "UPDATE Inventory.tbInvStockcard SET VerifyID = ? WHERE RefNum = ? AND ItemID = ?"),
-                    {slip.approver.isEmpty() ? QStringLiteral("") : slip.approver, number, line.itemId});
+                    {slip.approver.isEmpty() ? QStringLiteral("") : slip.approver, number,
+                     slip.lines.at(i).itemId});
         }
         if (slip.afterLines) slip.afterLines(number);
         return number;
     };
     if (partOfSave) return post();
     return db::retryOnConflict(c, [&] {
+        db::Pipeline together(c);
         db::Transaction tx(c);
         const QString number = post();
         tx.commit();

@@ -15,14 +15,23 @@
 //     slip.afterLines = [&](const QString& number) { ...the save's other writes... };
 //     const QString number = posting::PostChargeSlip(c, slip);
 //
-// PostChargeSlip runs the whole save in one transaction on `c`, in this
-// order: claims the slip number (db::claimNumber: the counter row locked,
-// numbers `isUsed` finds skipped, the counter moved past the number, all
-// before anything else is written), claims the waiting work the slip takes
-// (`claim`: the requests it serves, the day's doses it issues), writes each line on the stock card
-// under that number through the drug library's posting procedure
-// (Inventory.Drug_AppendStockCard, which also moves the stock), running
-// afterLine after each, then afterLines, and commits.  All of it lands or
+// PostChargeSlip runs the whole save in one transaction on `c`, its
+// statements sent together (db::Pipeline), in this order: claims the
+// waiting work the slip takes (`claim`: the requests it serves, the day's
+// doses it issues), claims the slip number (db::claimNumber: the counter
+// row locked, numbers `isUsed` finds skipped, the counter moved past the
+// number), writes the lines on the stock card under that number through
+// the drug library's posting procedure (Inventory.Drug_AppendStockCards,
+// which also moves the stock, one statement for each table), runs
+// afterLine for each line, then afterLines, and commits.  The claims and
+// the counter's read go to the server in one round trip, `isUsed` in
+// another, the writes and the COMMIT in a third, so that the save costs
+// about the same whatever its lines, and the counter and the items' stock
+// rows, which the other workstations' saves need, are held from the round
+// trip that takes them to the COMMIT.  The callbacks therefore write
+// through db::Pipeline::write (a claim with a check of the rows it
+// changed): a statement run otherwise is sent at once, with what waits
+// before it, which costs it a round trip of its own.  All of it lands or
 // none of it does: a failure anywhere (a line refused, a mark that cannot
 // be written, the connection lost) rolls everything back, the counter
 // included, and passes the AppError on for the screen to report.  A save
@@ -65,12 +74,12 @@ struct ChargeSlipPosting {
     // answer is the slip's number and no number is claimed.  Without it, or
     // when it answers "", the counter's next free number is claimed.
     std::function<QString()> ownNumber;
-    // Claims the waiting work the slip takes, with the slip's number, after
-    // the number and before the first line: each claim is a statement whose
-    // effect is checked (rows changed, or a row locked and read again).
-    // Work another workstation took first throws AppError dbErrWorkTaken
-    // saying what was done, and nothing of the save stays.
-    std::function<void(const QString& slip)> claim;
+    // Claims the waiting work the slip takes, before the number: each claim
+    // is a statement whose effect is checked (the rows it changed, through
+    // db::Pipeline::write's check, or a row locked and read again).  Work
+    // another workstation took first throws AppError dbErrWorkTaken saying
+    // what was done, and nothing of the save stays.
+    std::function<void()> claim;
     // The stock-card lines, in the order they are posted.  Their refNum is
     // the claimed number, whatever they hold.
     QList<StockCardPosting> lines;
@@ -85,13 +94,8 @@ struct ChargeSlipPosting {
     // An empty approver is written too, as empty text (the company
     // out-patient slip records that nobody approved it).
     bool emptyApprover = false;
-    // The lines written together by one posting call
-    // (Inventory.Drug_AppendStockCards): each kind of write is then one
-    // statement however many lines the slip has.  afterLine runs for each
-    // line once all of them are written.
-    bool linesAtOnce = false;
-    // Run after line `index` (0-based) was written, and after the last line,
-    // with the slip's number; both inside the transaction.
+    // Run for line `index` (0-based) once the lines are written, and after
+    // the last one, with the slip's number; both inside the transaction.
     std::function<void(int index, const QString& slip)> afterLine;
     std::function<void(const QString& slip)> afterLines;
     // What the save posts, as its messages name it

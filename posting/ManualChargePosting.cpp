@@ -4,6 +4,7 @@
 
 #include "platform/base/VbValues.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Pipeline.h"
 #include "posting/ChargeSlipPosting.h"
 
 namespace posting {
@@ -72,13 +73,16 @@ ChargePass PostChargePass(db::Connection& c, ChargeLines& lines, const ManualCha
         const QString item = vb::Trim(l.code);
         // The out-patient line records an empty approver as empty text.
         if (out || !m.approver.isEmpty())
-            c.execute(QStringLiteral("UPDATE Inventory.tbInvStockcard SET VerifyID = ? WHERE RefNum = ? AND "
-                                     "ItemID = ?"),
-                      {m.approver.isEmpty() ? QStringLiteral("") : m.approver, number, item});
+            db::Pipeline::write(
+                c,
+                QStringLiteral("UPDATE Inventory.tbInvStockcard SET VerifyID = ? WHERE RefNum = ? "
+                               "AND ItemID = ?"),
+                {m.approver.isEmpty() ? QStringLiteral("") : m.approver, number, item});
         if (m.markDirectTransaction)
-            c.execute(QStringLiteral("UPDATE Inventory.tbInvStockcard SET isDirectTransaction = ? WHERE "
-                                     "RefNum = ? AND ItemID = ?"),
-                      {m.directTransaction ? 1 : 0, number, item});
+            db::Pipeline::write(c,
+                                QStringLiteral("UPDATE Inventory.tbInvStockcard SET isDirectTransaction = ? "
+                                               "WHERE RefNum = ? AND ItemID = ?"),
+                                {m.directTransaction ? 1 : 0, number, item});
         if (!l.stockChoice.isEmpty() && rules.logChoice) rules.logChoice(l);
     };
     pass.number = PostChargeSlip(c, slip);

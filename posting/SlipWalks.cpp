@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/db/Connection.h"
+#include "platform/db/Pipeline.h"
 #include "platform/db/Retry.h"
 
 namespace posting {
@@ -40,6 +41,7 @@ SlipWalksResult PostSlipWalks(db::Connection& c, const SlipWalkSteps& steps) {
         result = SlipWalksResult{};
         walks.clear();
         try {
+            db::Pipeline together(c);
             db::Transaction tx(c);
             bool first = true;
             while (steps.waiting()) {

@@ -3,6 +3,7 @@
 #include "platform/base/AppError.h"
 #include "platform/base/VbValues.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Pipeline.h"
 #include "posting/ChargeSlipPosting.h"
 
 namespace requests {
@@ -87,7 +88,7 @@ QString postWalk(db::Connection& c, const RequestSaveRules& rules, const Request
         slip.lines << stockCardLine(lines, h, lines.line(walk.rows.at(i)), walk.amounts.at(i), now);
     // Each request the walk serves is marked served first, while it is
     // still open: another workstation's save of it refuses this one.
-    slip.claim = [&](const QString&) {
+    slip.claim = [&]() {
         for (int r : walk.rows) ServeRequest(c, lines.line(r).requestNumber, h.employeeCode, now);
     };
     slip.afterLine = [&](int i, const QString&) {
@@ -141,11 +142,15 @@ void ServeRequest(db::Connection& c, const QString& requestNumber, const QString
                   const QDateTime& when) {
     const QString number = vb::Trim(requestNumber);
     if (number.isEmpty()) return;
-    const int served = c.execute(
+    // Sent with the save's next statements (db::Pipeline); its answer is
+    // looked at before the save goes on.
+    db::Pipeline::write(
+        c,
         QStringLiteral("UPDATE Station.tbNurseCommunicationFile SET RecordStatus = ?, StatusBy = ?, "
                        "StatusDate = ? WHERE RequestNum = ? AND COALESCE(TRIM(RecordStatus), '') = ''"),
-        {kServedStatus, employee, when, number});
-    if (served != 1) throw AppError(QString(), RequestTakenMessage(c, number), dbErrWorkTaken);
+        {kServedStatus, employee, when, number}, [&c, number](int served) {
+            if (served != 1) throw AppError(QString(), RequestTakenMessage(c, number), dbErrWorkTaken);
+        });
 }
 
 QString RequestTakenMessage(db::Connection& c, const QString& requestNumber) {

@@ -6,6 +6,7 @@
 
 #include "platform/base/VbValues.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Pipeline.h"
 #include "platform/db/Retry.h"
 #include "platform/db/ValueCheck.h"
 #include "posting/ChargeSlipPosting.h"
@@ -57,11 +58,13 @@ StockCardPosting stockCardLine(Kind kind, const ReturnDocument& d, const ReturnE
 void resetLateCharges(db::Connection& c, const ReturnSaveRules& rules, const ReturnDocument& d) {
     if (d.screen == ReturnScreen::InPatient) {
         if (rules.isDischarged(d.patientId) && rules.isIPChargeAllowed(d.patientId))
-            c.execute(QStringLiteral("UPDATE Patient_Data.tbPatient SET LateCharges = 0 WHERE IDNum = ?"),
-                      {d.patientId});
+            db::Pipeline::write(
+                c, QStringLiteral("UPDATE Patient_Data.tbPatient SET LateCharges = 0 WHERE IDNum = ?"),
+                {d.patientId});
     } else if (rules.hasOPLateCharges(d.patientId)) {
-        c.execute(QStringLiteral("UPDATE Patient_Data.tbOutPatient SET LateCharges = 0 WHERE IDNum = ?"),
-                  {d.patientId});
+        db::Pipeline::write(
+            c, QStringLiteral("UPDATE Patient_Data.tbOutPatient SET LateCharges = 0 WHERE IDNum = ?"),
+            {d.patientId});
     }
 }
 
@@ -87,16 +90,15 @@ ReturnPostingResult post(Kind kind, db::Connection& c, const ReturnSaveRules& ru
     const bool out = d.screen == ReturnScreen::OutPatient;
     return db::retryOnConflict(c, [&] {
         ReturnPostingResult posted = result;
+        // Its statements sent together (db::Pipeline.h).
+        db::Pipeline together(c);
         db::Transaction tx(c);
-        // The number first: the series' counter is held from here on.
         double total = 0;
         for (const ReturnEntry& e : found) total += e.amount;
         c.describeSave(memo ? QStringLiteral("credit memo") : QStringLiteral("adjustment slip"),
                        QStringLiteral("%1 of %2 for %3")
                            .arg(memo ? QStringLiteral("a credit memo") : QStringLiteral("an adjustment slip"),
                                 d.patientId, vb::Format(total, QStringLiteral("#,##0.00"))));
-        const QString number = vb::Trim(rules.takeNumber(memo));
-
         // What each slip's item may still give back, its issued lines held
         // in one order by every save so that two saves never wait on each
         // other.
@@ -115,23 +117,30 @@ ReturnPostingResult post(Kind kind, db::Connection& c, const ReturnSaveRules& ru
             }
             rest -= e.quantity;
         }
+        // Then the number: the series' counter, which every other return of
+        // the series needs, is held from here to the COMMIT.
+        const QString number = vb::Trim(rules.takeNumber(memo));
 
-        for (const ReturnEntry& e : found) {
-            c.call(posting::kAppendStockCard, stockCardLine(kind, d, e, number).values());
-            // The in-patient screen records an approver only when there is
-            // one; the out-patient screen writes what it has.
+        QVariantList lines;
+        for (const ReturnEntry& e : found) lines << stockCardLine(kind, d, e, number).values();
+        c.call(posting::kAppendStockCards, lines);
+        // The in-patient screen records an approver only when there is
+        // one; the out-patient screen writes what it has.
+        for (const ReturnEntry& e : found)
             if (out || !d.approver.isEmpty())
-                c.execute(QStringLiteral("UPDATE Inventory.tbInvStockcard SET VerifyID = ? WHERE RefNum = ? "
-                                         "AND ItemID = ? AND CreditMemoNum = ?"),
-                          {d.approver, vb::Trim(e.chargeSlip), vb::Trim(e.code), number});
-        }
+                db::Pipeline::write(
+                    c,
+                    QStringLiteral("UPDATE Inventory.tbInvStockcard SET VerifyID = ? WHERE RefNum = ? "
+                                   "AND ItemID = ? AND CreditMemoNum = ?"),
+                    {d.approver, vb::Trim(e.chargeSlip), vb::Trim(e.code), number});
         resetLateCharges(c, rules, d);
         if (!d.remarks.isEmpty()) {
-            c.execute(
-                QStringLiteral("UPDATE Inventory.tbInvStockcard SET Remarks = ? WHERE CreditMemoNum = ?"),
+            db::Pipeline::write(
+                c, QStringLiteral("UPDATE Inventory.tbInvStockcard SET Remarks = ? WHERE CreditMemoNum = ?"),
                 {d.remarks, number});
-            c.execute(QStringLiteral("UPDATE Inventory.tbPharmaCMPrint SET Remarks = ? WHERE RefNum = ?"),
-                      {d.remarks, number});
+            db::Pipeline::write(
+                c, QStringLiteral("UPDATE Inventory.tbPharmaCMPrint SET Remarks = ? WHERE RefNum = ?"),
+                {d.remarks, number});
         }
         tx.commit();
         posted.outcome = ReturnPostingResult::Outcome::Posted;

@@ -118,7 +118,7 @@ QString postPass(DrugRecord& drug, TakeHomeLines& lines, const TakeHomeHeader& h
     if (firstPass && !h.refills) slip.ownNumber = [&] { return TakeHomeReference(h.admissionNumber); };
     for (int i = 0; i < pass.rows.size(); ++i)
         slip.lines << stockCardLine(h, lines.line(pass.rows.at(i)), pass.amounts.at(i), now);
-    slip.claim = [&](const QString&) {
+    slip.claim = [&]() {
         for (int r : pass.rows) {
             const TakeHomeLine& l = lines.line(r);
             ClaimTakeHome(c, h.refills, h.admissionNumber, l.requestNumber, l.issuedBefore);

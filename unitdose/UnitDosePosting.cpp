@@ -7,6 +7,7 @@
 #include "platform/base/AppError.h"
 #include "platform/base/VbValues.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Pipeline.h"
 #include "platform/db/Retry.h"
 #include "posting/ChargeSlipPosting.h"
 
@@ -31,6 +32,7 @@ UnitDoseSaved SaveUnitDose(db::Connection& c, const UnitDoseLines& lines, const 
         codes << lines.line(row).code;
     }
     return db::retryOnConflict(c, [&] {
+        db::Pipeline together(c);
         db::Transaction tx(c);
         UnitDoseSaved saved;
         // The prices the lines are charged at, as they stand now.
@@ -39,7 +41,6 @@ UnitDoseSaved SaveUnitDose(db::Connection& c, const UnitDoseLines& lines, const 
         posting::ChargeSlipPosting slip;
         slip.counter = rules.counter;
         slip.isUsed = rules.isUsed;
-        slip.linesAtOnce = true;
         QStringList discontinued;
         QList<const UnitDoseLine*> issued;
         for (int row : rows) {
@@ -72,7 +73,7 @@ UnitDoseSaved SaveUnitDose(db::Connection& c, const UnitDoseLines& lines, const 
             slip.lines << p;
             issued << &l;
         }
-        slip.claim = [&](const QString&) { ClaimUnitDoses(c, session.admissionNumber, issued, session.now); };
+        slip.claim = [&]() { ClaimUnitDoses(c, session.admissionNumber, issued, session.now); };
         slip.afterLines = [&](const QString&) {
             for (const QString& code : discontinued)
                 c.call(QStringLiteral("Inventory.dbo.Drug_UpdateUnitDose"),

@@ -9,6 +9,7 @@
 #include "platform/base/AppError.h"
 #include "platform/base/PlainFigure.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Pipeline.h"
 #include "platform/db/ValueCheck.h"
 
 namespace hospitaldb::procs {
@@ -70,7 +71,8 @@ void globalAssess(db::ProcCall& call) {
     if (call.count() != 23 && call.count() != 25)
         refuseCount(call, "Pharma_GlobalAssess", QStringLiteral("23 or 25"));
     const bool full = call.count() == 25;
-    call.db.execute(
+    db::Pipeline::write(
+        call.db,
         QStringLiteral(
             "INSERT INTO Billing.tbCashAssessment (RefNum, PatientName, ItemID, RevenueID, Quantity, Amount, "
             "UserID, IdNum, HospNum, DoctorID, UnitPrice, Discount, DiscountRate, DiscountClass, CheckerID, "
@@ -111,7 +113,8 @@ void globalAssess(db::ProcCall& call) {
 // order's request number in the eleventh.
 void globalAssessTransNote(db::ProcCall& call) {
     if (call.count() != 12) refuseCount(call, "Pharma_GlobalAssessTransNote", QStringLiteral("12"));
-    call.db.execute(
+    db::Pipeline::write(
+        call.db,
         QStringLiteral(
             "INSERT INTO Billing.tbCashAssessment (RefNum, PatientName, ItemID, RevenueID, Quantity, "
             "Amount, UserID, IdNum, HospNum, RequestNum, DoctorID, AssessDate, HostID) VALUES (?, ?, "
@@ -124,8 +127,8 @@ void globalAssessTransNote(db::ProcCall& call) {
          fitted(call, 8, QStringLiteral("patient identifier"), QStringLiteral("IdNum")),
          fitted(call, 9, QStringLiteral("hospital number"), QStringLiteral("HospNum")),
          fitted(call, 10, QStringLiteral("request number"), QStringLiteral("RequestNum")),
-         fitted(call, 11, QStringLiteral("doctor's code"), QStringLiteral("DoctorID")),
-         call.nowText(), call.hostId()});
+         fitted(call, 11, QStringLiteral("doctor's code"), QStringLiteral("DoctorID")), call.nowText(),
+         call.hostId()});
 }
 
 // The rows of an assessment slip this workstation staged in `table` under
@@ -163,9 +166,10 @@ void registerAssessmentSaveProcs() {
     // for the preview area) left on this workstation, whoever staged it: the
     // rows the slips read, so a slip staged again never shows a line twice.
     ProcedureRegistry::add(QStringLiteral("Inventory.dbo.Pharma_EraseAssessSlip"), [](ProcCall& call) {
-        call.db.execute(QStringLiteral("DELETE FROM %1 WHERE RefNum = ? AND IdNum = ? AND HostID = ?")
-                            .arg(call.integer(2) == 1 ? kPreviewTable : kPrintTable),
-                        {key(call, 0), key(call, 1), call.hostId()});
+        db::Pipeline::write(call.db,
+                            QStringLiteral("DELETE FROM %1 WHERE RefNum = ? AND IdNum = ? AND HostID = ?")
+                                .arg(call.integer(2) == 1 ? kPreviewTable : kPrintTable),
+                            {key(call, 0), key(call, 1), call.hostId()});
     });
 }
 

@@ -3,6 +3,7 @@
 #include "hospitaldb/procs/ProcSupport.h"
 #include "hospitaldb/procs/Procs.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Pipeline.h"
 
 namespace hospitaldb::procs {
 
@@ -34,7 +35,8 @@ void registerCompanyMedsProcs() {
                 {slip, item});
             if (!posted.eof()) patient = vb::Trim(posted.text(QStringLiteral("IdNum")));
         }
-        call.db.execute(
+        db::Pipeline::write(
+            call.db,
             QStringLiteral(
                 "INSERT INTO Inventory.tbPharmaCompanyMeds (RefNum, HospNum, IdNum, ItemID, "
                 "UnitPrice, Quantity, Amount, MarkUp, ListCost) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),

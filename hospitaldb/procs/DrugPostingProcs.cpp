@@ -8,6 +8,7 @@
 #include "hospitaldb/procs/Procs.h"
 #include "platform/base/AppError.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Pipeline.h"
 
 namespace hospitaldb::procs {
 
@@ -133,10 +134,13 @@ CardLine cardLine(db::ProcCall& call, int at) {
 // line keeps the station the patient was at, which its slips and the
 // posted lists print however the patient moves later: the first statement
 // of a save finds the patient's station itself and hands it back; the
-// later ones bind it.
+// later ones bind it.  In a save whose statements go together
+// (db::Pipeline), which waits for no answer before its COMMIT, each
+// statement finds the station itself.
 constexpr int kRowsAtOnce = 100;
 
 void insertCardLines(db::Connection& db, const QList<CardLine>& lines) {
+    const bool together = db::Pipeline::waiting(db);
     for (qsizetype from = 0; from < lines.size(); from += kRowsAtOnce) {
         QStringList rows;
         QVariantList values;
@@ -144,7 +148,8 @@ void insertCardLines(db::Connection& db, const QList<CardLine>& lines) {
         for (qsizetype i = from; i < qMin(lines.size(), from + kRowsAtOnce); ++i) {
             const CardLine& line = lines.at(i);
             QVariantList row = line.values;
-            const std::optional<QVariant> station = db.kept(stationKey(line.patient));
+            const std::optional<QVariant> station =
+                together ? std::nullopt : db.kept(stationKey(line.patient));
             if (station) {
                 row.insert(kStationAt, station->toString().isEmpty() ? QVariant() : *station);
             } else {
@@ -159,8 +164,8 @@ void insertCardLines(db::Connection& db, const QList<CardLine>& lines) {
         }
         const QString sql = QStringLiteral("INSERT INTO Inventory.tbInvStockcard (%1) VALUES %2")
                                 .arg(kCardColumns, rows.join(QStringLiteral(", ")));
-        if (!findsStation) {
-            db.execute(sql, values);
+        if (!findsStation || together) {
+            db::Pipeline::write(db, sql, values);
             continue;
         }
         const db::Recordset found = db.query(sql + QStringLiteral(" RETURNING IdNum, StationID"), values);
@@ -190,7 +195,8 @@ void moveStock(db::Connection& db, const QList<CardLine>& lines) {
         const QStringList& items = itemsAt.value(location);
         const QList<double> only = changes.value({location, items.first()});
         if (items.size() == 1 && only.size() == 1) {
-            db.execute(
+            db::Pipeline::write(
+                db,
                 QStringLiteral("UPDATE Inventory.tbInvent SET StockOnHand = COALESCE(StockOnHand, 0) + ? "
                                "WHERE ItemID = ? AND LocationID = ?"),
                 {only.first(), items.first(), location});
@@ -210,7 +216,8 @@ void moveStock(db::Connection& db, const QList<CardLine>& lines) {
             }
             values << location;
             for (const QString& item : some) values << item;
-            db.execute(
+            db::Pipeline::write(
+                db,
                 QStringLiteral("UPDATE Inventory.tbInvent SET StockOnHand = CASE ItemID%1 END WHERE "
                                "LocationID = ? AND ItemID IN (%2)")
                     .arg(cases, QStringList(some.size(), QStringLiteral("?")).join(QStringLiteral(", "))),

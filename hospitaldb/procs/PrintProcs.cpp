@@ -7,13 +7,15 @@
 #include "hospitaldb/procs/ProcSupport.h"
 #include "hospitaldb/procs/Procs.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Pipeline.h"
 
 namespace hospitaldb::procs {
 
 namespace {
 
 void eraseStaged(db::ProcCall& call, const QString& table, const QString& refParam) {
-    call.db.execute(
+    db::Pipeline::write(
+        call.db,
         QStringLiteral("DELETE FROM %1 WHERE UserID = ? AND IdNum = ? AND RefNum = ? AND HostID = ?")
             .arg(table),
         {key(call, QStringLiteral("@strID"), 0), key(call, QStringLiteral("@strIdNum"), 1),
@@ -36,8 +38,8 @@ void appendCharge(db::ProcCall& call, const QString& sql) {
         return v.isNull() ? QString() : v.toString();
     };
     auto number = [&](const char* name, int i) { return call.arg(QLatin1String(name), i).toDouble(); };
-    call.db.execute(
-        sql,
+    db::Pipeline::write(
+        call.db, sql,
         {call.hostId(), key(call, QStringLiteral("@strUserID"), 0),
          key(call, QStringLiteral("@strRefNum"), 1), text("@strDescription", 2), number("@intQuantity", 3),
          number("@monQuantity", 4), key(call, QStringLiteral("@strIdNum"), 5),
@@ -70,7 +72,8 @@ void registerPrintProcs() {
     });
     ProcedureRegistry::add(QStringLiteral("Inventory.dbo.Pharma_AppendCM"), [](ProcCall& call) {
         const QVariant description = call.arg(QStringLiteral("@strDescription"), 2);
-        call.db.execute(
+        db::Pipeline::write(
+            call.db,
             QStringLiteral("INSERT INTO Inventory.tbPharmaCMPrint (HostID, UserID, RefNum, Description, "
                            "Quantity, Amount, ChargeSlip, QtyIssued, IdNum) "
                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
@@ -85,8 +88,9 @@ void registerPrintProcs() {
     });
     // The cash-receipt rows of one workstation (the argument is its identity).
     ProcedureRegistry::add(QStringLiteral("Inventory.dbo.Pharma_DeleteCashPrint"), [](ProcCall& call) {
-        call.db.execute(QStringLiteral("DELETE FROM Inventory.tbPharmaCashPrint WHERE HostID = ?"),
-                        {key(call, QStringLiteral("@strUserID"), 0)});
+        db::Pipeline::write(call.db,
+                            QStringLiteral("DELETE FROM Inventory.tbPharmaCashPrint WHERE HostID = ?"),
+                            {key(call, QStringLiteral("@strUserID"), 0)});
     });
 }
 

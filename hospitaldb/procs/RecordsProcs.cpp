@@ -12,6 +12,7 @@
 #include "hospitaldb/procs/Procs.h"
 #include "platform/base/AppError.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Pipeline.h"
 #include "platform/db/TextMatch.h"
 
 namespace hospitaldb::procs {
@@ -494,7 +495,8 @@ void registerRecordsProcs() {
     // One row per posted line that carries the pharmacist's answer; the
     // quantity and stock as the grid showed them.
     ProcedureRegistry::add(QStringLiteral("Inventory.sp_Pharma_LogChoice"), [](ProcCall& call) {
-        call.db.execute(
+        db::Pipeline::write(
+            call.db,
             QStringLiteral("INSERT INTO Inventory.tbPharmaChoiceLog (Choice, ItemID, Quantity, "
                            "StockOnHand, EmployeeID, HostID, LogDate) VALUES (?, ?, ?, ?, ?, ?, ?)"),
             {call.text(0), key(call, 1), call.text(2), call.text(3), key(call, 4), call.hostId(),

@@ -5,6 +5,7 @@
 #include "hospitaldb/procs/ProcSupport.h"
 #include "hospitaldb/procs/Procs.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Pipeline.h"
 
 namespace hospitaldb::procs {
 
@@ -68,24 +69,32 @@ void addCashSaleLine(db::ProcCall& call) {
     const QString location = key(call, 15);
     const double discount = vb::Val(call.text(30));
 
+    // Every statement a write, so that a sale's lines go to the server
+    // together (db::Pipeline): what the later ones need of the earlier
+    // ones (the stock-card line's number, the item's name, the patient's
+    // station) they find themselves.
     db::Transaction tx(call.db);
     // The order first, while it is open.
-    if (!key(call, 19).isEmpty() &&
-        call.db.execute(
+    if (const QString request = key(call, 19); !request.isEmpty())
+        db::Pipeline::write(
+            call.db,
             QStringLiteral("UPDATE Inventory.tbInvPrescription SET RecordStatus = 'P', StatusBy = ?, "
                            "StatusDate = ? WHERE RequestNum = ? AND Kind = 'T' AND "
                            "COALESCE(TRIM(RecordStatus), '') = ''"),
-            {key(call, 10), now, key(call, 19)}) == 0) {
-        const QString taken = transcriptionTakenMessage(call.db, key(call, 19));
-        if (!taken.isEmpty()) throw AppError(QString(), taken, dbErrWorkTaken);
-    }
-    call.db.execute(
+            {key(call, 10), now, request}, [&db = call.db, request](int changed) {
+                if (changed > 0) return;
+                const QString taken = transcriptionTakenMessage(db, request);
+                if (!taken.isEmpty()) throw AppError(QString(), taken, dbErrWorkTaken);
+            });
+    db::Pipeline::write(
+        call.db,
         QStringLiteral(
             "INSERT INTO Inventory.tbInvStockcard (DeptCode1, HospNum, IdNum, CashIDnum, ItemID, "
             "TransDate, DeptCode2, RefNum, Quantity, QtyIssued, Amount, UnitPrice, UserID, Remarks, "
             "TransType, LocationID, TargetLocationID, RoomID, StationID, RequestNum, PatientType, "
             "SourceKind, Shift, Discount, HostID) "
-            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, %1, ?, ?, ?, ?, ?, ?)")
+            .arg(patientStationSql()),
         {call.text(0),
          key(call, 1),
          key(call, 2),
@@ -104,24 +113,25 @@ void addCashSaleLine(db::ProcCall& call) {
          location,
          key(call, 16),
          call.text(17),
-         patientStation(call.db, key(call, 2)),
+         key(call, 2),
+         key(call, 2),
          key(call, 19),
          call.text(20),
          int(call.integer(22)),
          int(call.integer(28)),
          discount,
          call.hostId()});
-    const QVariant stockCardId = call.db.scalar(
-        QStringLiteral("SELECT MAX(StockCardID) FROM Inventory.tbInvStockcard WHERE RefNum = ? AND "
-                       "ItemID = ? AND HostID = ?"),
-        {receipt, itemId, call.hostId()});
-    call.db.execute(
+    db::Pipeline::write(
+        call.db,
         QStringLiteral(
             "INSERT INTO Inventory.tbPharmaCashStockCard (StockCardID, CISlip, InvoiceRef, ItemID, "
             "Quantity, Amount, Discount, DiscountLabel, IsDiscounted, CashMark, PatientName, DoctorName, "
             "CashReportDate, Shift, IsSenior, RequestNum, UserID, EncoderID, LocationID, HostID, TransDate) "
-            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-        {stockCardId,
+            "VALUES ((SELECT MAX(StockCardID) FROM Inventory.tbInvStockcard WHERE RefNum = ? AND ItemID = ? "
+            "AND HostID = ?), ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {receipt,
+         itemId,
+         call.hostId(),
          receipt,
          key(call, 26),
          itemId,
@@ -142,20 +152,22 @@ void addCashSaleLine(db::ProcCall& call) {
          location,
          call.hostId(),
          transDate});
-    const QVariant description = call.db.scalar(
-        QStringLiteral("SELECT COALESCE(ItemName, '') FROM Inventory.tbInvMaster WHERE ItemID = ?"),
-        {itemId});
-    call.db.execute(
-        QStringLiteral("INSERT INTO Inventory.tbPharmaCashPrint (HostID, ORNumber, InvoiceRef, ItemID, "
-                       "Description, Quantity, Amount, Discount, DiscountLabel, PatientName, DoctorName, "
-                       "UserID, TransDate, CashReportDate, IsSenior) "
-                       "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-        {call.hostId(), receipt, key(call, 26), itemId, description.toString(), quantity, amount, discount,
-         call.text(23), call.text(25), call.text(32), key(call, 10), transDate, dateValue(call.text(27)),
+    db::Pipeline::write(
+        call.db,
+        QStringLiteral(
+            "INSERT INTO Inventory.tbPharmaCashPrint (HostID, ORNumber, InvoiceRef, ItemID, "
+            "Description, Quantity, Amount, Discount, DiscountLabel, PatientName, DoctorName, "
+            "UserID, TransDate, CashReportDate, IsSenior) "
+            "VALUES (?, ?, ?, ?, COALESCE((SELECT COALESCE(ItemName, '') FROM Inventory.tbInvMaster "
+            "WHERE ItemID = ?), ''), ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+        {call.hostId(), receipt, key(call, 26), itemId, itemId, quantity, amount, discount, call.text(23),
+         call.text(25), call.text(32), key(call, 10), transDate, dateValue(call.text(27)),
          int(call.integer(29))});
-    call.db.execute(QStringLiteral("UPDATE Inventory.tbInvent SET StockOnHand = COALESCE(StockOnHand, 0) - ? "
-                                   "WHERE ItemID = ? AND LocationID = ?"),
-                    {quantity, itemId, location});
+    db::Pipeline::write(
+        call.db,
+        QStringLiteral("UPDATE Inventory.tbInvent SET StockOnHand = COALESCE(StockOnHand, 0) - ? "
+                       "WHERE ItemID = ? AND LocationID = ?"),
+        {quantity, itemId, location});
     tx.commit();
 }
 

@@ -5,6 +5,7 @@
 #include "hospitaldb/procs/ProcSupport.h"
 #include "hospitaldb/procs/Procs.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Pipeline.h"
 
 namespace hospitaldb::procs {
 
@@ -41,7 +42,8 @@ void registerUnitDoseProcs() {
     ProcedureRegistry::add(QStringLiteral("Inventory.dbo.Drug_UpdateUnitDose"), [](ProcCall& call) {
         if (key(call, 2) != QLatin1String("R")) return;
         const QDateTime now = call.now();
-        call.db.execute(
+        db::Pipeline::write(
+            call.db,
             QStringLiteral("UPDATE Station.tbNurseUnitDose SET RecordStatus = 'R', "
                            "DiscDate = COALESCE(DiscDate, ?), DiscBy = ? WHERE IdNum = ? AND ItemID = ? AND "
                            "(") +

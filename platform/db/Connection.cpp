@@ -27,6 +27,7 @@
 #include "platform/db/FolderTurns.h"
 #include "platform/db/LibPq.h"
 #include "platform/db/PathWatch.h"
+#include "platform/db/Pipeline.h"
 #include "platform/db/PostgresOpening.h"
 #include "platform/db/Procedures.h"
 #include "platform/db/ServerWait.h"
@@ -313,6 +314,7 @@ void Connection::trace(const QString& sql, const Params& params) const {
 Connection::Statement& Connection::run(const QString& sql, const Params& params,
                                        std::optional<Statement>& local, const Reader& read,
                                        const QString& planFor) {
+    Pipeline::beforeStatement(*this);
     if (observer_ || trace_) trace(sql, params);
     for (const QVariant& v : params)
         if (holdsNul(v)) throw AppError(QString(), kNul);
@@ -436,30 +438,6 @@ QStringList Connection::tableNames(const QString& database) {
 Recordset Connection::call(const QString& procedure, const Params& params) {
     return ProcedureRegistry::run(*this, procedure, params);
 }
-
-namespace {
-
-// The statement with its "?" marks numbered as PostgreSQL's protocol wants
-// them ("$1", "$2"...); a mark inside a quoted literal stays.
-QByteArray numberedMarks(const QString& sql) {
-    QString out;
-    int n = 0;
-    QChar quote;
-    for (const QChar ch : sql) {
-        if (!quote.isNull()) {
-            if (ch == quote) quote = QChar();
-        } else if (ch == QLatin1Char('\'') || ch == QLatin1Char('"')) {
-            quote = ch;
-        } else if (ch == QLatin1Char('?')) {
-            out += QLatin1Char('$') + QString::number(++n);
-            continue;
-        }
-        out += ch;
-    }
-    return out.toUtf8();
-}
-
-}  // namespace
 
 Recordset Connection::queryApart(const QString& sql, const Params& params) {
     if (dialect_.isSQLite()) return query(sql, params);

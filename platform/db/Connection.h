@@ -552,6 +552,7 @@ public:
 
 private:
     friend class Transaction;
+    friend class PipelineSender;
     // A statement prepared once and kept, with what its rows look like.
     struct Statement {
         explicit Statement(const QSqlDatabase& db);

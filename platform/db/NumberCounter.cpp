@@ -2,6 +2,7 @@
 
 #include "platform/base/AppError.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Pipeline.h"
 #include "platform/db/TextMatch.h"
 
 namespace db {
@@ -20,7 +21,9 @@ std::optional<QVariant> storedValue(Connection& c, const NumberCounter& n, bool 
     const QString sql = QStringLiteral("SELECT %1 FROM %2").arg(n.valueColumn, n.table) +
                         (keyed ? QStringLiteral(" WHERE ") + rowOf(n) : QStringLiteral(" LIMIT 1")) +
                         (lock ? c.dialect().forUpdate() : QString());
-    const Recordset rs = c.query(sql, keyed ? Params{n.key} : Params{});
+    // The locked read goes with what the save has waiting (Pipeline.h).
+    const Params params = keyed ? Params{n.key} : Params{};
+    const Recordset rs = lock ? Pipeline::read(c, sql, params) : c.query(sql, params);
     if (rs.eof()) return std::nullopt;
     return rs.field(0);
 }
@@ -68,6 +71,9 @@ QString claimNumber(Connection& c, const NumberCounter& n, const std::function<b
         // On SQLite the wait was for the folder's files, whose words
         // already name who holds them.
         if (e.number() != dbErrHeld || c.dialect().isSQLite()) throw;
+        // What the save sent with the claim (the waiting work it claims)
+        // may be what was held.
+        if (!c.lastFailedStatement().contains(n.table)) throw;
         throw AppError(
             e.source(),
             c.heldMessage(
@@ -90,14 +96,16 @@ QString claim(Connection& c, const NumberCounter& n, const std::function<bool(co
             // (the key and its normalised form), and both must be arbiters,
             // or the second of two concurrent first claims fails on the one
             // left out.
-            c.execute(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, NULL) ON CONFLICT DO NOTHING")
-                          .arg(n.table, n.keyColumn, n.valueColumn),
-                      {n.key});
+            Pipeline::write(c,
+                            QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, NULL) ON CONFLICT DO NOTHING")
+                                .arg(n.table, n.keyColumn, n.valueColumn),
+                            {n.key});
         } else {
             const QString lock = c.dialect().lockTable(n.table);
-            if (!lock.isEmpty()) c.execute(lock);
+            if (!lock.isEmpty()) Pipeline::write(c, lock);
             if (!storedValue(c, n))
-                c.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (NULL)").arg(n.table, n.valueColumn));
+                Pipeline::write(
+                    c, QStringLiteral("INSERT INTO %1 (%2) VALUES (NULL)").arg(n.table, n.valueColumn));
         }
         stored = storedValue(c, n);
         if (!stored)
@@ -107,10 +115,11 @@ QString claim(Connection& c, const NumberCounter& n, const std::function<bool(co
     qint64 value = startValue(c, n, stored);
     const QString text = firstFree(n, value, isUsed, maxTries);
     const QString update = QStringLiteral("UPDATE %1 SET %2 = ?").arg(n.table, n.valueColumn);
+    // Sent with the save's writes.
     if (keyed)
-        c.execute(update + QStringLiteral(" WHERE ") + rowOf(n), {value + 1, n.key});
+        Pipeline::write(c, update + QStringLiteral(" WHERE ") + rowOf(n), {value + 1, n.key});
     else
-        c.execute(update, {value + 1});
+        Pipeline::write(c, update, {value + 1});
     // The save's document, unless it named another (Connection::noteDocument).
     c.noteDocument(text, false);
     return text;

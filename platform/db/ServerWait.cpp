@@ -269,7 +269,16 @@ private:
 
 bool onUserInterfaceThread() {
     const QCoreApplication* app = QCoreApplication::instance();
-    return app && QThread::currentThread() == app->thread() && app->inherits("QGuiApplication");
+    if (!app || QThread::currentThread() != app->thread()) return false;
+    // The application's kind is looked up once for each application
+    // object, not at every call to the server.
+    static std::atomic<const QCoreApplication*> known{nullptr};
+    static std::atomic_bool windows{false};
+    if (known.load(std::memory_order_acquire) != app) {
+        windows.store(app->inherits("QGuiApplication"), std::memory_order_relaxed);
+        known.store(app, std::memory_order_release);
+    }
+    return windows.load(std::memory_order_relaxed);
 }
 
 // How long a call waits before the windows are served: most calls are

@@ -9,6 +9,7 @@
 
 #include "platform/db/DataFolderFiles.h"
 #include "platform/db/FolderTurns.h"
+#include "platform/db/Pipeline.h"
 
 namespace db {
 
@@ -31,7 +32,8 @@ Transaction::Transaction(Connection& connection)
         }
         c_.kept_.clear();
         try {
-            c_.execute(c_.dialect().beginWrite());
+            // In a save whose statements go together, with its first ones.
+            if (!Pipeline::queueBegin(c_, c_.dialect().beginWrite())) c_.execute(c_.dialect().beginWrite());
         } catch (const AppError&) {
             c_.endSave();
             throw;
@@ -54,8 +56,10 @@ Transaction::Transaction(Connection& connection)
                 throw;
             }
         }
-    } else
-        c_.execute(QStringLiteral("SAVEPOINT sp%1").arg(level_));
+    } else if (const QString savepoint = QStringLiteral("SAVEPOINT sp%1").arg(level_);
+               !Pipeline::queueBegin(c_, savepoint)) {
+        c_.execute(savepoint);
+    }
     // The statement may have found the connection lost and reopened it.
     generation_ = c_.generation_;
     level_ = c_.txDepth_;
@@ -102,10 +106,10 @@ void Transaction::commit() {
         if (sqlite)
             c_.commitFiles(before, document);
         else
-            c_.execute(QStringLiteral("COMMIT"));
+            Pipeline::commit(c_);
     };
     if (level_ > 0) {
-        c_.execute(QStringLiteral("RELEASE SAVEPOINT sp%1").arg(level_));
+        Pipeline::write(c_, QStringLiteral("RELEASE SAVEPOINT sp%1").arg(level_));
     } else if (c_.document_.isEmpty()) {
         lookBeforeCommit();
         runCommit(QString());
@@ -116,12 +120,14 @@ void Transaction::commit() {
         const QString document = c_.document_;
         const QString token = QUuid::createUuid().toString(QUuid::WithoutBraces);
         if (!c_.lastToken_.isEmpty())
-            c_.execute(QStringLiteral("DELETE FROM %1 WHERE Token = ?").arg(kSaveOutcomeTable),
-                       {c_.lastToken_});
+            Pipeline::write(c_, QStringLiteral("DELETE FROM %1 WHERE Token = ?").arg(kSaveOutcomeTable),
+                            {c_.lastToken_});
         c_.savedAt_ = c_.serverNow();
-        c_.execute(QStringLiteral("INSERT INTO %1 (Token, Document, HostID, SavedAt) VALUES (?, ?, ?, ?)")
-                       .arg(kSaveOutcomeTable),
-                   {token, document, c_.hostId_.value_or(QString()), c_.savedAt_});
+        Pipeline::write(
+            c_,
+            QStringLiteral("INSERT INTO %1 (Token, Document, HostID, SavedAt) VALUES (?, ?, ?, ?)")
+                .arg(kSaveOutcomeTable),
+            {token, document, c_.hostId_.value_or(QString()), c_.savedAt_});
         const std::optional<qint64> session = c_.serverPid_;
         lookBeforeCommit();
         try {
@@ -160,7 +166,9 @@ void Transaction::rollback() {
         }
         // The turn goes once what the rollback wrote back is noted.
         const auto turnEnds = qScopeGuard([this] { c_.endSave(); });
-        c_.execute(QStringLiteral("ROLLBACK"));
+        // What still waits to be sent goes unsent, and a save whose BEGIN
+        // never went has nothing to roll back.
+        if (!Pipeline::discard(c_)) c_.execute(QStringLiteral("ROLLBACK"));
         if (before) c_.ownWrite(*before);
     } else
         c_.execute(QStringLiteral("ROLLBACK TO SAVEPOINT sp%1").arg(level_));

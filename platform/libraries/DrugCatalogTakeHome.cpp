@@ -3,6 +3,7 @@
 
 #include "platform/base/VbValues.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Pipeline.h"
 #include "platform/libraries/DrugCatalog.h"
 
 void DrugRecord::RevokePendingRequest(const QString& requestNumber) {
@@ -13,8 +14,10 @@ void DrugRecord::RevokePendingRequest(const QString& requestNumber) {
     // number names one line of one of the two.
     for (const QString& table :
          {QStringLiteral("Station.tbNurseCommunicationFile"), QStringLiteral("Station.tbNurseHomeMeds")})
-        c.execute(QStringLiteral("UPDATE %1 SET RecordStatus = 'R', StatusBy = ?, StatusDate = ? WHERE "
-                                 "RequestNum = ? AND COALESCE(TRIM(RecordStatus), '') = ''")
-                      .arg(table),
-                  {c.employeeCode(), c.serverNow(), number});
+        db::Pipeline::write(
+            c,
+            QStringLiteral("UPDATE %1 SET RecordStatus = 'R', StatusBy = ?, StatusDate = ? WHERE "
+                           "RequestNum = ? AND COALESCE(TRIM(RecordStatus), '') = ''")
+                .arg(table),
+            {c.employeeCode(), c.serverNow(), number});
 }

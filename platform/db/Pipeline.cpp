@@ -1,0 +1,384 @@
+#include "platform/db/Pipeline.h"
+
+#include <QDateTime>
+#include <QMutex>
+#include <QSqlError>
+#include <atomic>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/base/SystemLibrary.h"
+#include "platform/base/VbValues.h"
+#include "platform/db/LibPq.h"
+
+namespace db {
+
+namespace {
+
+// What of libpq the pipeline mode needs, beside LibPq's.
+struct PipelineCalls {
+    decltype(&PQenterPipelineMode) enter = nullptr;
+    decltype(&PQexitPipelineMode) exit = nullptr;
+    decltype(&PQpipelineSync) sync = nullptr;
+    decltype(&PQsendQueryParams) sendQueryParams = nullptr;
+    decltype(&PQcmdTuples) cmdTuples = nullptr;
+    std::shared_ptr<SystemLibrary> library;
+
+    static const PipelineCalls& get() {
+        static const PipelineCalls loaded = [] {
+            PipelineCalls p;
+            p.library = std::make_shared<SystemLibrary>(QStringLiteral("pq"), 5, QStringLiteral("libpq5"));
+            p.library->resolve(p.enter, "PQenterPipelineMode");
+            p.library->resolve(p.exit, "PQexitPipelineMode");
+            p.library->resolve(p.sync, "PQpipelineSync");
+            p.library->resolve(p.sendQueryParams, "PQsendQueryParams");
+            p.library->resolve(p.cmdTuples, "PQcmdTuples");
+            return p;
+        }();
+        loaded.library->check();
+        return loaded;
+    }
+};
+
+struct Item {
+    QString sql;
+    Params params;
+    Pipeline::Check check;
+    bool read = false;
+};
+
+// A connection's statements waiting to go together.
+struct State {
+    int guards = 0;
+    QList<Item> queue;
+    // The transaction's BEGIN is among them: nothing of it reached the
+    // server yet.
+    bool beginQueued = false;
+    int counting = 0;
+    int roundTrips = 0;
+};
+
+// Guards and counters live: while none does, a statement pays one load.
+std::atomic_int live{0};
+
+QMutex& statesMutex() {
+    static QMutex m;
+    return m;
+}
+// Each connection's, kept where it is while others come and go.
+std::unordered_map<const Connection*, std::unique_ptr<State>>& states() {
+    static std::unordered_map<const Connection*, std::unique_ptr<State>> s;
+    return s;
+}
+
+State& stateFor(const Connection& c) {
+    std::unique_ptr<State>& s = states()[&c];
+    if (!s) s = std::make_unique<State>();
+    return *s;
+}
+
+State* stateOf(const Connection& c) {
+    if (live.load(std::memory_order_relaxed) == 0) return nullptr;
+    QMutexLocker lock(&statesMutex());
+    const auto it = states().find(&c);
+    return it == states().end() ? nullptr : it->second.get();
+}
+
+// Qt's driver binds these as Null (QSqlResult): so does a statement sent
+// together.
+bool nullValue(const QVariant& v) {
+    if (!v.isValid() || v.isNull()) return true;
+    switch (v.typeId()) {
+        case QMetaType::QString:
+            return static_cast<const QString*>(v.constData())->isNull();
+        case QMetaType::QByteArray:
+            return static_cast<const QByteArray*>(v.constData())->isNull();
+        case QMetaType::QDateTime:
+            return !v.toDateTime().isValid();
+        case QMetaType::QDate:
+            return !v.toDate().isValid();
+        default:
+            return false;
+    }
+}
+
+// A value as its text, in the forms Connection binds (dates in their
+// stored text form, a Boolean as 1 or 0); the server reads it as the type
+// the statement gives its place.
+QByteArray valueText(const QVariant& v) {
+    switch (v.typeId()) {
+        case QMetaType::QDateTime:
+            return vb::dbDateTime(v.toDateTime()).toUtf8();
+        case QMetaType::QDate:
+            return vb::dbDate(v.toDate()).toUtf8();
+        case QMetaType::Bool:
+            return v.toBool() ? QByteArrayLiteral("1") : QByteArrayLiteral("0");
+        default:
+            return v.toString().toUtf8();
+    }
+}
+
+}  // namespace
+
+QByteArray numberedMarks(const QString& sql) {
+    QString out;
+    out.reserve(sql.size() + sql.size() / 8);
+    int n = 0;
+    QChar quote;
+    for (const QChar ch : sql) {
+        if (!quote.isNull()) {
+            if (ch == quote) quote = QChar();
+        } else if (ch == QLatin1Char('\'') || ch == QLatin1Char('"')) {
+            quote = ch;
+        } else if (ch == QLatin1Char('?')) {
+            out += QLatin1Char('$') + QString::number(++n);
+            continue;
+        }
+        out += ch;
+    }
+    return out.toUtf8();
+}
+
+Pipeline::Pipeline(Connection& c) : c_(c) {
+    QMutexLocker lock(&statesMutex());
+    ++stateFor(c_).guards;
+    ++live;
+}
+
+Pipeline::~Pipeline() {
+    QMutexLocker lock(&statesMutex());
+    const auto it = states().find(&c_);
+    State& s = *it->second;
+    if (--s.guards == 0) {
+        // What a save left waiting (it neither committed nor rolled back:
+        // none of the program's) goes with the guard, as it would with the
+        // transaction it belonged to.
+        s.queue.clear();
+        s.beginQueued = false;
+        if (s.counting == 0) states().erase(it);
+    }
+    --live;
+}
+
+bool Pipeline::waiting(const Connection& c) {
+    const State* s = stateOf(c);
+    return s && s->guards > 0 && !c.dialect().isSQLite() && (c.transactionDepth() > 0 || s->beginQueued);
+}
+
+void Pipeline::write(Connection& c, const QString& sql, const Params& params, Check check) {
+    if (!waiting(c)) {
+        const int changed = c.execute(sql, params);
+        if (check) check(changed);
+        return;
+    }
+    stateOf(c)->queue.append(Item{sql, params, std::move(check), false});
+}
+
+namespace {
+
+// Sends `items` together on `c`'s session and takes their answers: the
+// rows each write changed, the rows of the last (when it reads).  A
+// failure is thrown as Connection throws a statement's.
+struct Sent {
+    std::vector<int> changed;
+    std::optional<Recordset> rows;
+};
+
+}  // namespace
+
+// Connection's own failure handling is reached from here (a friend).
+class PipelineSender {
+public:
+    static Sent send(Connection& c, const QList<Item>& items) {
+        Sent out;
+        out.changed.assign(items.size(), 0);
+        for (const Item& item : items) {
+            if (c.observer_ || c.trace_) c.trace(item.sql, item.params);
+            for (const QVariant& v : item.params)
+                if (v.typeId() == QMetaType::QString &&
+                    static_cast<const QString*>(v.constData())->contains(QChar(0)))
+                    throw AppError(
+                        QString(),
+                        QStringLiteral("The text entered holds a character that cannot be stored (a "
+                                       "NUL character).  Please remove it and try again."));
+        }
+        const LibPq& pq = LibPq::get();
+        const PipelineCalls& pl = PipelineCalls::get();
+        PGconn* const conn = c.pgconn_;
+        // The statements' texts and values, kept until they are sent.
+        std::vector<QByteArray> texts;
+        std::vector<std::vector<QByteArray>> values(items.size());
+        std::vector<std::vector<const char*>> pointers(items.size());
+        texts.reserve(items.size());
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            texts.push_back(numberedMarks(items.at(i).sql));
+            for (const QVariant& v : items.at(i).params)
+                values[i].push_back(nullValue(v) ? QByteArray() : valueText(v));
+            for (qsizetype k = 0; k < items.at(i).params.size(); ++k)
+                pointers[i].push_back(nullValue(items.at(i).params.at(k)) ? nullptr
+                                                                          : values[i][k].constData());
+        }
+        int failedAt = -1;
+        QString state, message;
+        bool entered = false, done = false;
+        c.statementSent_.start();
+        c.waitForServer([&] {
+            if (!pl.enter(conn)) return;
+            entered = true;
+            qsizetype sent = 0;
+            for (; sent < items.size(); ++sent)
+                if (!pl.sendQueryParams(conn, texts[sent].constData(), int(pointers[sent].size()), nullptr,
+                                        pointers[sent].data(), nullptr, nullptr, 0))
+                    break;
+            if (!pl.sync(conn)) return;
+            // Each statement's answer ends with no result; the sync's last.
+            for (qsizetype i = 0; i < sent; ++i) {
+                PGresult* r = PQgetResult(conn);
+                if (!r) return;
+                const ExecStatusType status = pq.resultStatus(r);
+                if (status == PGRES_FATAL_ERROR && failedAt < 0) {
+                    failedAt = int(i);
+                    const char* s = pq.resultErrorField(r, PG_DIAG_SQLSTATE);
+                    const char* m = pq.resultErrorField(r, PG_DIAG_MESSAGE_PRIMARY);
+                    state = s ? QString::fromUtf8(s) : QString();
+                    message = m ? QString::fromUtf8(m) : QString::fromUtf8(pq.errorMessage(conn)).trimmed();
+                } else if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) {
+                    out.changed[i] = QByteArray(pl.cmdTuples(r)).toInt();
+                    if (items.at(i).read && i == items.size() - 1) out.rows = rowsOf(pq, r);
+                }
+                pq.clear(r);
+                while (PGresult* rest = PQgetResult(conn)) pq.clear(rest);
+            }
+            while (PGresult* r = PQgetResult(conn)) {
+                const bool synced = pq.resultStatus(r) == PGRES_PIPELINE_SYNC;
+                pq.clear(r);
+                if (synced) break;
+            }
+            done = sent == items.size() && pl.exit(conn);
+        });
+        if (pq.status(conn) != CONNECTION_OK) {
+            const QString what = failedAt >= 0 ? items.at(failedAt).sql : items.last().sql;
+            c.fail(QSqlError(QString(), QString::fromUtf8(pq.errorMessage(conn)).trimmed(),
+                             QSqlError::ConnectionError),
+                   what, {});
+        }
+        if (failedAt >= 0) {
+            const Item& item = items.at(failedAt);
+            c.fail(QSqlError(QString(), message, QSqlError::StatementError, state), item.sql, item.params);
+        }
+        if (!done) {
+            // The session would not take statements together (an answer of
+            // the driver's still being read): they go one by one.
+            if (entered) pl.exit(conn);
+            if (entered)
+                throw AppError(QString(), QStringLiteral("The statements of the save could not be "
+                                                         "sent to the server."));
+            for (qsizetype i = 0; i < items.size(); ++i) {
+                const Item& item = items.at(i);
+                if (item.read && i == items.size() - 1)
+                    out.rows = c.query(item.sql, item.params);
+                else
+                    out.changed[i] = c.execute(item.sql, item.params);
+            }
+        }
+        return out;
+    }
+
+private:
+    static Recordset rowsOf(const LibPq& pq, PGresult* r) {
+        QStringList columns;
+        const int n = pq.nfields(r);
+        for (int i = 0; i < n; ++i) columns << QString::fromUtf8(pq.fname(r, i));
+        RecordsetBuilder rows(columns, nullptr, pq.ntuples(r));
+        for (int row = 0; row < pq.ntuples(r); ++row)
+            for (int i = 0; i < n; ++i)
+                rows << (pq.getisnull(r, row, i) ? QVariant(QMetaType::fromType<QString>())
+                                                 : QVariant(QString::fromUtf8(pq.getvalue(r, row, i))));
+        return rows.finish();
+    }
+};
+
+namespace {
+
+// Sends what waits on `c` (and `last`, when given, after it); runs the
+// writes' checks; the rows of `last`.
+std::optional<Recordset> sendQueue(Connection& c, State& s, std::optional<Item> last = std::nullopt) {
+    QList<Item> items = std::exchange(s.queue, {});
+    s.beginQueued = false;
+    if (last) items.append(std::move(*last));
+    if (items.isEmpty()) return std::nullopt;
+    if (s.counting > 0) ++s.roundTrips;
+    Sent sent = PipelineSender::send(c, items);
+    for (qsizetype i = 0; i < items.size(); ++i)
+        if (items.at(i).check) items.at(i).check(sent.changed[i]);
+    return std::move(sent.rows);
+}
+
+}  // namespace
+
+Recordset Pipeline::read(Connection& c, const QString& sql, const Params& params) {
+    State* s = waiting(c) ? stateOf(c) : nullptr;
+    if (!s || s->queue.isEmpty()) return c.query(sql, params);
+    std::optional<Recordset> rows = sendQueue(c, *s, Item{sql, params, {}, true});
+    return rows ? std::move(*rows) : Recordset();
+}
+
+void Pipeline::beforeStatement(Connection& c) {
+    State* s = stateOf(c);
+    if (!s) return;
+    if (s->counting > 0) ++s->roundTrips;
+    if (!s->queue.isEmpty()) sendQueue(c, *s);
+}
+
+bool Pipeline::queueBegin(Connection& c, const QString& sql) {
+    State* s = stateOf(c);
+    if (!s || s->guards == 0 || c.dialect().isSQLite()) return false;
+    if (c.transactionDepth() == 0) s->beginQueued = true;
+    s->queue.append(Item{sql, {}, {}, false});
+    return true;
+}
+
+void Pipeline::commit(Connection& c) {
+    State* s = waiting(c) ? stateOf(c) : nullptr;
+    if (!s) {
+        c.execute(QStringLiteral("COMMIT"));
+        return;
+    }
+    // A write whose answer may refuse the save goes before the COMMIT.
+    for (const Item& item : s->queue)
+        if (item.check) {
+            sendQueue(c, *s);
+            break;
+        }
+    sendQueue(c, *s, Item{QStringLiteral("COMMIT"), {}, {}, false});
+}
+
+bool Pipeline::discard(Connection& c) {
+    State* s = stateOf(c);
+    if (!s) return false;
+    s->queue.clear();
+    return std::exchange(s->beginQueued, false);
+}
+
+Pipeline::RoundTrips::RoundTrips(const Connection& c) : c_(c) {
+    QMutexLocker lock(&statesMutex());
+    State& s = stateFor(c_);
+    if (s.counting++ == 0) s.roundTrips = 0;
+    ++live;
+}
+
+Pipeline::RoundTrips::~RoundTrips() {
+    QMutexLocker lock(&statesMutex());
+    const auto it = states().find(&c_);
+    State& s = *it->second;
+    if (--s.counting == 0 && s.guards == 0) states().erase(it);
+    --live;
+}
+
+int Pipeline::RoundTrips::count() const {
+    const State* s = stateOf(c_);
+    return s ? s->roundTrips : 0;
+}
+
+}  // namespace db
