@@ -505,7 +505,7 @@ public:
             texts.push_back(db::numberedMarks(statements.at(i).first));
             for (const QVariant& v : statements.at(i).second)
                 values[i].push_back(boundAs(v).toString().toUtf8());
-            for (qsizetype k = 0; k < values[i].size(); ++k)
+            for (size_t k = 0; k < values[i].size(); ++k)
                 pointers[i].push_back(isNull(statements.at(i).second.at(k)) ? nullptr
                                                                             : values[i][k].constData());
         }

@@ -8,6 +8,7 @@
 #include "platform/base/AppError.h"
 #include "platform/base/VbValues.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Pipeline.h"
 #include "platform/db/Retry.h"
 #include "platform/db/ValueCheck.h"
 #include "platform/libraries/StockCardPosting.h"
@@ -30,34 +31,52 @@ QString lineNumber(int row) {
 
 // Raises the quantity credited of a sold line (`lineId`) or of a line a
 // replacement gave (`givenLineId`), only while it stays within the quantity
-// sold or given.  False when the line refused it.
-bool credit(db::Connection& c, qint64 lineId, qint64 givenLineId, double quantity) {
-    if (lineId == 0 && givenLineId != 0)
-        return c.execute(
-                   QStringLiteral("UPDATE Inventory.tbInvStockcard SET QtyCredited = COALESCE(QtyCredited, "
-                                  "0) + ? WHERE StockCardID = ? AND CashIDnum IS NOT NULL AND Quantity > 0 "
-                                  "AND COALESCE(QtyCredited, 0) + ? <= Quantity + ?"),
-                   {quantity, givenLineId, quantity, kQuantityTolerance}) == 1;
-    return c.execute(
-               QStringLiteral("UPDATE Inventory.tbPharmaCashStockCard SET QtyReturned = QtyReturned + ? "
-                              "WHERE CashLineID = ? AND QtyReturned + ? <= Quantity + ?"),
-               {quantity, lineId, quantity, kQuantityTolerance}) == 1;
+// sold or given, sent with the save's next statements (db::Pipeline);
+// `refused` runs when the line refused it.
+void credit(db::Connection& c, qint64 lineId, qint64 givenLineId, double quantity,
+            const std::function<void()>& refused) {
+    const auto check = [refused](int changed) {
+        if (changed != 1) refused();
+    };
+    if (lineId == 0 && givenLineId != 0) {
+        db::Pipeline::write(
+            c,
+            QStringLiteral("UPDATE Inventory.tbInvStockcard SET QtyCredited = COALESCE(QtyCredited, "
+                           "0) + ? WHERE StockCardID = ? AND CashIDnum IS NOT NULL AND Quantity > 0 "
+                           "AND COALESCE(QtyCredited, 0) + ? <= Quantity + ?"),
+            {quantity, givenLineId, quantity, kQuantityTolerance}, check);
+        return;
+    }
+    db::Pipeline::write(
+        c,
+        QStringLiteral("UPDATE Inventory.tbPharmaCashStockCard SET QtyReturned = QtyReturned + ? "
+                       "WHERE CashLineID = ? AND QtyReturned + ? <= Quantity + ?"),
+        {quantity, lineId, quantity, kQuantityTolerance}, check);
 }
 
 // Takes back the rest of a sold line (or of a line a replacement gave),
 // only while what came back of it is still what the replacement's look-up
-// saw.  False when it is not.
-bool takeBackRest(db::Connection& c, const PaidLine& l) {
-    if (l.lineId == 0 && l.givenLineId != 0)
-        return c.execute(QStringLiteral("UPDATE Inventory.tbInvStockcard SET QtyCredited = Quantity WHERE "
-                                        "StockCardID = ? AND COALESCE(QtyCredited, 0) < Quantity AND "
-                                        "COALESCE(QtyCredited, 0) >= ? AND COALESCE(QtyCredited, 0) <= ?"),
-                         {l.givenLineId, l.returned - kQuantityTolerance, l.returned + kQuantityTolerance}) ==
-               1;
-    return c.execute(QStringLiteral("UPDATE Inventory.tbPharmaCashStockCard SET QtyReturned = Quantity WHERE "
-                                    "CashLineID = ? AND QtyReturned < Quantity AND QtyReturned >= ? AND "
-                                    "QtyReturned <= ?"),
-                     {l.lineId, l.returned - kQuantityTolerance, l.returned + kQuantityTolerance}) == 1;
+// saw, sent with the save's next statements (db::Pipeline); `refused` runs
+// when it is not.
+void takeBackRest(db::Connection& c, const PaidLine& l, const std::function<void()>& refused) {
+    const auto check = [refused](int changed) {
+        if (changed != 1) refused();
+    };
+    if (l.lineId == 0 && l.givenLineId != 0) {
+        db::Pipeline::write(c,
+                            QStringLiteral("UPDATE Inventory.tbInvStockcard SET QtyCredited = Quantity WHERE "
+                                           "StockCardID = ? AND COALESCE(QtyCredited, 0) < Quantity AND "
+                                           "COALESCE(QtyCredited, 0) >= ? AND COALESCE(QtyCredited, 0) <= ?"),
+                            {l.givenLineId, l.returned - kQuantityTolerance, l.returned + kQuantityTolerance},
+                            check);
+        return;
+    }
+    db::Pipeline::write(
+        c,
+        QStringLiteral("UPDATE Inventory.tbPharmaCashStockCard SET QtyReturned = Quantity WHERE "
+                       "CashLineID = ? AND QtyReturned < Quantity AND QtyReturned >= ? AND "
+                       "QtyReturned <= ?"),
+        {l.lineId, l.returned - kQuantityTolerance, l.returned + kQuantityTolerance}, check);
 }
 
 // A refusal found inside a transaction: it rolls the save back and is
@@ -271,6 +290,14 @@ PostedReplacement SaveReplacement(db::Connection& c, const PaidReceipt& receipt,
         slip.lines.append(p);
     }
     slip.sign = db::Sign::Any;
+    // The receipt's lines taken back first, while they are as the look-up
+    // saw them.
+    slip.claim = [&] {
+        for (const PaidLine& l : receipt.lines)
+            takeBackRest(c, l, [&c, &receipt, &l] {
+                throw Refused{TakenBackMessage(c, receipt.refNum, l.lineId, l.givenLineId), dbErrWorkTaken};
+            });
+    };
     PostedReplacement posted;
     slip.afterLines = [&](const QString& number) {
         // The replacement's lines are cash lines of the receipt, as the
@@ -286,9 +313,6 @@ PostedReplacement SaveReplacement(db::Connection& c, const PaidReceipt& receipt,
             posted.firstLine = posted.firstLine == 0 ? line : std::min(posted.firstLine, line);
             posted.lastLine = std::max(posted.lastLine, line);
         }
-        for (const PaidLine& l : receipt.lines)
-            if (!takeBackRest(c, l))
-                throw Refused{TakenBackMessage(c, receipt.refNum, l.lineId, l.givenLineId), dbErrWorkTaken};
     };
     try {
         posting::PostChargeSlip(c, slip);
@@ -453,16 +477,26 @@ QString SaveCreditAdvice(db::Connection& c, const QList<AdviceLine>& lines, cons
     try {
         return db::sourced(QStringLiteral("frmReturnCash.SaveCreditAdvise"), [&] {
             return db::retryOnConflict(c, [&] {
+                // Its statements sent together (db::Pipeline.h): the lines
+                // taken back with the counter's read, the advice's rows with
+                // the COMMIT.
+                db::Pipeline together(c);
                 db::Transaction tx(c);
                 c.describeSave(QStringLiteral("advice"), adviceDescription(lines));
-                const QString advice = db::claimNumber(c, AdviceSeries());
+                // The advices take their turns at their counter first.
+                db::holdCounter(c, AdviceSeries());
                 for (const AdviceLine& l : lines) {
                     if (l.code.isEmpty()) continue;
                     // Less is left than the screen showed: another
                     // workstation took some back meanwhile.
-                    if (!credit(c, l.lineId, l.givenLineId, posting::num(l.quantity)))
+                    credit(c, l.lineId, l.givenLineId, posting::num(l.quantity), [&c, &l] {
                         throw Refused{TakenBackMessage(c, l.receipt, l.lineId, l.givenLineId),
                                       dbErrWorkTaken};
+                    });
+                }
+                const QString advice = db::claimNumber(c, AdviceSeries());
+                for (const AdviceLine& l : lines) {
+                    if (l.code.isEmpty()) continue;
                     c.call(
                         QStringLiteral("Billing.spCash_SaveCMAdvise"),
                         {QStringLiteral("PH"), advice, l.receipt, payee, l.code,

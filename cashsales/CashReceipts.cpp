@@ -113,7 +113,20 @@ QList<CashReceipt> SaveCashSale(db::Connection& c, const QList<CashSaleLine>& li
                                 const CashSaleHeader& h) {
     const QList<CashReceipt> plan = PlanReceipts(lines);
     const QString host = vb::Trim(c.hostId().value_or(QString()));
-    const auto used = [&c](const QString& n) { return FoundCISlip(c, n); };
+    // Of the receipt numbers given, those a sale used already: one look.
+    const auto used = [&c](const QStringList& numbers) {
+        QSet<QString> found;
+        db::Params params;
+        for (const QString& n : numbers) params << vb::Trim(n);
+        for (db::Recordset rs = c.query(
+                 QStringLiteral("SELECT DISTINCT CISlip FROM Inventory.tbPharmaCashStockCard "
+                                "WHERE CISlip IN (%1)")
+                     .arg(QStringList(numbers.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
+                 params);
+             !rs.eof(); rs.moveNext())
+            found.insert(vb::Trim(rs.text(QStringLiteral("CISlip"))));
+        return found;
+    };
     // Every line first: a refused one throws with nothing written.  The
     // discount and the rate are checked as figures before the lines write
     // them as text, in which an infinite or not-a-number figure would read
@@ -144,11 +157,18 @@ QList<CashReceipt> SaveCashSale(db::Connection& c, const QList<CashSaleLine>& li
                                  .arg(h.patientName, amount));
         // First: the receipt counter locked and moved on (then the invoice
         // counters, always in this order), so a sale of another workstation
-        // waits here and then takes the numbers after these.
-        for (CashReceipt& r : saved) {
-            r.number = db::claimNumber(c, ReceiptSeries(), used);
-            r.invoiceRef =
-                db::claimNumber(c, r.medicine ? MedicineInvoiceSeries() : NonMedicineInvoiceSeries());
+        // waits here and then takes the numbers after these.  Each series'
+        // numbers are claimed at once, however many receipts the sale has.
+        const QStringList receipts = db::claimNumbers(c, ReceiptSeries(), int(saved.size()), used);
+        int medicines = 0;
+        for (const CashReceipt& r : saved) medicines += r.medicine ? 1 : 0;
+        const QStringList medicineInvoices = db::claimNumbers(c, MedicineInvoiceSeries(), medicines);
+        const QStringList otherInvoices =
+            db::claimNumbers(c, NonMedicineInvoiceSeries(), int(saved.size()) - medicines);
+        for (qsizetype i = 0, m = 0, o = 0; i < saved.size(); ++i) {
+            CashReceipt& r = saved[i];
+            r.number = receipts.at(i);
+            r.invoiceRef = r.medicine ? medicineInvoices.at(m++) : otherInvoices.at(o++);
         }
         db::sourced(QStringLiteral("mdlMain.DeleteCashPrint"), [&] { mdlMain::DeleteCashPrint(c, host); });
         const QString today = vb::dateText(c.serverNow());

@@ -23,6 +23,18 @@ inline FindPrices CatalogueSearch(DrugRecord& drug, const std::optional<QString>
     };
 }
 
+// All the codes at once at the location (DrugRecord::SearchDrugs), which
+// leaves the current item alone.
+inline FindAllPrices CatalogueAllPrices(DrugRecord& drug, const QString& location) {
+    return [&drug, location](const QStringList& codes) {
+        QHash<QString, posting::CataloguePrices> prices;
+        const QHash<QString, DrugRecord::FoundDrug> found = drug.SearchDrugs(codes, location);
+        for (auto f = found.cbegin(); f != found.cend(); ++f)
+            prices.insert(f.key(), posting::CataloguePrices{f->SellingPriceIn, f->SellingPriceOut});
+        return prices;
+    };
+}
+
 inline ItemsFound CatalogueItems(DrugRecord& drug, const QString& location) {
     return [&drug, location](const QStringList& codes) { return drug.ItemsAt(codes, location); };
 }

@@ -33,7 +33,10 @@ QString PostChargeSlip(db::Connection& c, const ChargeSlipPosting& slip) {
                 c.describeSave(slip.kind, slip.description, !partOfSave);
             }
             // The waiting work first (its rows are the slip's own), then the
-            // number: the counter row is held from here to the COMMIT.
+            // number; the counter row held before both, so that saves of the
+            // series take their turns there (db::holdCounter), all in one
+            // round trip, and held from there to the COMMIT.
+            if (slip.claim && !slip.ownNumber) db::holdCounter(c, slip.counter);
             if (slip.claim) slip.claim();
             if (slip.ownNumber) number = slip.ownNumber();
             if (number.isEmpty()) number = db::claimNumber(c, slip.counter, slip.isUsed);

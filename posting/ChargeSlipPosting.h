@@ -47,6 +47,7 @@
 // transaction: the slip is then part of that transaction, which commits or
 // rolls back all of them, and runs them again after a conflict.
 
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -145,6 +146,10 @@ struct CataloguePrices {
 // makes one of it): the item's prices, or nothing when the catalogue does
 // not find the item.
 using FindPrices = std::function<std::optional<CataloguePrices>(const QString& code)>;
+// The same for the items of all of a save's lines at once, asked once
+// before the save (posting/CatalogueSearch.h makes one of it): the prices of
+// the codes of `codes` the catalogue finds, by the code given.
+using FindAllPrices = std::function<QHash<QString, CataloguePrices>(const QStringList& codes)>;
 // The catalogue's look-up of a slip's items at the location, asked once for
 // all the lines a save may take (posting/CatalogueSearch.h makes one of it):
 // the codes of `codes` the location holds, as given.

@@ -121,9 +121,24 @@ QList<posting::CheckedLine> CheckedLines(const RequestLines& lines) {
     return out;
 }
 
-posting::SlipWalksResult PostRequests(db::Connection& c, const RequestSaveRules& rules, RequestLines& lines,
+posting::SlipWalksResult PostRequests(db::Connection& c, const RequestSaveRules& given, RequestLines& lines,
                                       const RequestSaveHeader& header,
                                       const std::function<void(const QString& slip)>& slipPosted) {
+    // The prices of every line's item read once, before the save, where the
+    // catalogue can: not a round trip a line.
+    RequestSaveRules rules = given;
+    if (given.findAllPrices) {
+        QStringList codes;
+        for (const RequestLine& l : lines.lines())
+            if (!vb::Trim(l.code).isEmpty() && !codes.contains(l.code)) codes << l.code;
+        const QHash<QString, posting::CataloguePrices> prices =
+            codes.isEmpty() ? QHash<QString, posting::CataloguePrices>() : given.findAllPrices(codes);
+        rules.findPrices = [prices](const QString& code) -> std::optional<posting::CataloguePrices> {
+            const auto it = prices.constFind(code);
+            if (it == prices.cend()) return std::nullopt;
+            return *it;
+        };
+    }
     posting::SlipWalkSteps steps;
     steps.waiting = [&] { return lines.CheckUnPrinted(); };
     steps.plan = [&] { return planWalk(rules, lines, header); };

@@ -67,6 +67,9 @@ struct RequestSaveRules {
     // The catalogue's search of a line's item at the pharmacy (the header's
     // location): a line whose item it does not find is not posted.
     posting::FindPrices findPrices;
+    // The same for all the lines' items at once: when given, asked once
+    // before the save, in place of findPrices line by line.
+    posting::FindAllPrices findAllPrices;
     // The slip's series and the test of a number already used.
     db::NumberCounter counter;
     std::function<bool(const QString&)> isUsed;

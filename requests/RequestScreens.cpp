@@ -51,6 +51,7 @@ RequestSaveRules SessionRequestRules(const RequestSaveHeader& header) {
     DrugRecord& drug = mdlMain::Library(mdlMain::gDrug, "DrugCatalogLib.DrugCatalog").Drug;
     RequestSaveRules rules;
     rules.findPrices = posting::CatalogueSearch(drug, header.locationId);
+    rules.findAllPrices = posting::CatalogueAllPrices(drug, header.locationId);
     rules.counter = header.clientName == QLatin1String("XEF")
                         ? mdlMain::XEFChargeSlipCounter()
                         : DocumentCounters::dispensingChargeSlipCounter();

@@ -104,8 +104,12 @@ ReturnPostingResult post(Kind kind, db::Connection& c, const ReturnSaveRules& ru
         // other.
         QMap<QPair<QString, QString>, double> left;
         for (const ReturnEntry& e : found) left.insert({vb::Trim(e.chargeSlip), vb::Trim(e.code)}, 0);
-        for (auto it = left.begin(); it != left.end(); ++it)
-            it.value() = rules.holdReturnable(d.patientId, it.key().first, it.key().second);
+        if (rules.holdAllReturnable) {
+            left = rules.holdAllReturnable(d.patientId, left.keys());
+        } else {
+            for (auto it = left.begin(); it != left.end(); ++it)
+                it.value() = rules.holdReturnable(d.patientId, it.key().first, it.key().second);
+        }
         for (const ReturnEntry& e : found) {
             double& rest = left[{vb::Trim(e.chargeSlip), vb::Trim(e.code)}];
             if (e.quantity > rest + kTolerance) {

@@ -18,6 +18,7 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QMap>
 #include <QPair>
 #include <QString>
 #include <QVariant>
@@ -93,8 +94,14 @@ struct ReturnSaveRules {
     // lines held until the transaction ends.
     std::function<double(const QString& patientId, const QString& chargeSlip, const QString& code)>
         holdReturnable;
+    // The same for all of a document's slips and items at once (slip and
+    // item each), in a fixed number of statements: when given, asked in
+    // place of holdReturnable.
+    std::function<QMap<QPair<QString, QString>, double>(const QString& patientId,
+                                                        const QList<QPair<QString, QString>>& slipItems)>
+        holdAllReturnable;
     // Claims the next free number of the credit memos (true) or of the
-    // adjustment slips (false): the first statement of the transaction.
+    // adjustment slips (false), once the lines are held.
     std::function<QString(bool creditMemo)> takeNumber;
     // The patient's billing state: an admission discharged, an admission
     // whose account may still be charged, a visit open for late charges.

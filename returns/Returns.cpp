@@ -43,6 +43,10 @@ ReturnSaveRules SessionReturnRules() {
                                      const QString& code) {
         return issued.HoldReturnable(patientId, chargeSlip, code);
     };
+    rules.holdAllReturnable = [&issued](const QString& patientId,
+                                        const QList<QPair<QString, QString>>& slipItems) {
+        return issued.HoldAllReturnable(patientId, slipItems);
+    };
     rules.takeNumber = [](bool creditMemo) {
         return mdlMain::TakeCreditMemoNumber(creditMemo ? DocumentCounters::creditMemoCounter()
                                                         : DocumentCounters::adjustmentSlipCounter());

@@ -8,6 +8,7 @@
 #include "platform/base/AppError.h"
 #include "platform/base/VbValues.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Pipeline.h"
 #include "platform/libraries/DocumentCounters.h"
 #include "platform/libraries/DrugCatalog.h"
 #include "posting/ChargeSlipPosting.h"
@@ -24,7 +25,10 @@ const QString kOpenRows =
 
 // Which lines the next pass posts: the waiting lines in grid order, as many
 // as a slip holds (a line whose item is not found counts toward them).
-posting::SlipWalk planPass(DrugRecord& drug, TakeHomeLines& lines, const TakeHomeHeader& h) {
+// `found`: the lines' items the location holds (DrugRecord::SearchDrugs,
+// read once for the save).
+posting::SlipWalk planPass(const QHash<QString, DrugRecord::FoundDrug>& found, TakeHomeLines& lines,
+                           const TakeHomeHeader& h) {
     posting::SlipWalkRules rules;
     rules.lineCount = lines.lineCount();
     rules.maxLines = h.maxReceiptEntry;
@@ -38,9 +42,10 @@ posting::SlipWalk planPass(DrugRecord& drug, TakeHomeLines& lines, const TakeHom
     rules.requestNumber = [&](int r) { return vb::Trim(lines.line(r).requestNumber); };
     rules.amount = [&](int r) -> std::optional<double> {
         const TakeHomeLine& l = lines.line(r);
-        if (!drug.SearchDrug(vb::Trim(l.code), h.locationId)) return std::nullopt;
+        const auto item = found.constFind(vb::Trim(l.code));
+        if (item == found.cend()) return std::nullopt;
         // A line without an amount is charged at the in-patient price.
-        return num(l.amount) > 0 ? num(l.amount) : num(l.issued) * drug.Invent.SellingPriceIn;
+        return num(l.amount) > 0 ? num(l.amount) : num(l.issued) * item->SellingPriceIn;
     };
     return posting::PlanSlipWalk(rules);
 }
@@ -84,21 +89,25 @@ void writeBack(db::Connection& c, const TakeHomeHeader& h, const TakeHomeLine& l
                const QDateTime& now) {
     if (h.refills) {
         if (num(l.issued) == num(l.requested))
-            c.execute(QStringLiteral("UPDATE Inventory.tbInvPrescription SET RecordStatus = 'P', StatusBy = ?, "
-                                     "StatusDate = ? WHERE IdNum = ? AND RequestNum = ? AND Kind = 'R' AND "
-                                     "COALESCE(TRIM(RecordStatus), '') = ''"),
-                      {h.employeeCode, now, h.admissionNumber, vb::Trim(l.requestNumber)});
+            db::Pipeline::write(
+                c,
+                QStringLiteral("UPDATE Inventory.tbInvPrescription SET RecordStatus = 'P', StatusBy "
+                               "= ?, StatusDate = ? WHERE IdNum = ? AND RequestNum = ? AND Kind = "
+                               "'R' AND COALESCE(TRIM(RecordStatus), '') = ''"),
+                {h.employeeCode, now, h.admissionNumber, vb::Trim(l.requestNumber)});
         return;
     }
     const QString requested = vb::Trim(l.loadedCode);
     const QString item = requested.isEmpty() ? vb::Trim(l.code) : requested;
-    c.execute(QStringLiteral("UPDATE Station.tbNurseHomeMeds SET ReferenceNum = ? ") + kOpenRows,
-              {slip, h.admissionNumber, item});
+    db::Pipeline::write(c, QStringLiteral("UPDATE Station.tbNurseHomeMeds SET ReferenceNum = ? ") + kOpenRows,
+                        {slip, h.admissionNumber, item});
     if (num(l.issued) == num(l.requested))
-        c.execute(QStringLiteral("UPDATE Station.tbNurseHomeMeds SET RecordStatus = 'P', StatusBy = ?, "
-                                 "StatusDate = ? ") +
-                      kOpenRows,
-                  {h.employeeCode, now, h.admissionNumber, item});
+        db::Pipeline::write(
+            c,
+            QStringLiteral("UPDATE Station.tbNurseHomeMeds SET RecordStatus = 'P', StatusBy = ?, "
+                           "StatusDate = ? ") +
+                kOpenRows,
+            {h.employeeCode, now, h.admissionNumber, item});
 }
 
 // One pass as one charge slip (posting::PostChargeSlip): its number
@@ -119,10 +128,9 @@ QString postPass(DrugRecord& drug, TakeHomeLines& lines, const TakeHomeHeader& h
     for (int i = 0; i < pass.rows.size(); ++i)
         slip.lines << stockCardLine(h, lines.line(pass.rows.at(i)), pass.amounts.at(i), now);
     slip.claim = [&]() {
-        for (int r : pass.rows) {
-            const TakeHomeLine& l = lines.line(r);
-            ClaimTakeHome(c, h.refills, h.admissionNumber, l.requestNumber, l.issuedBefore);
-        }
+        QList<QPair<QString, double>> claims;
+        for (int r : pass.rows) claims.append({lines.line(r).requestNumber, lines.line(r).issuedBefore});
+        ClaimTakeHomes(c, h.refills, h.admissionNumber, claims);
     };
     slip.afterLine = [&](int i, const QString& number) {
         const TakeHomeLine& l = lines.line(pass.rows.at(i));
@@ -148,6 +156,49 @@ QList<int> waitingRows(const TakeHomeLines& lines) {
 }
 
 }  // namespace
+
+void ClaimTakeHomes(db::Connection& c, bool refills, const QString& admissionNumber,
+                    const QList<QPair<QString, double>>& claims) {
+    QStringList numbers;
+    for (const auto& claim : claims)
+        if (const QString n = vb::Trim(claim.first); !n.isEmpty() && !numbers.contains(n)) numbers << n;
+    if (numbers.isEmpty()) return;
+    numbers.sort();
+    const QString table =
+        refills ? QStringLiteral("Inventory.tbInvPrescription") : QStringLiteral("Station.tbNurseHomeMeds");
+    const QString places = QStringList(numbers.size(), QStringLiteral("?")).join(QStringLiteral(", "));
+    const db::Params requests(numbers.cbegin(), numbers.cend());
+    // The request rows held first, in one order on every workstation: two
+    // saves of one line take turns here, and the second reads what the
+    // first issued.
+    QHash<QString, QString> status;
+    for (db::Recordset rs = db::Pipeline::read(c,
+                                               QStringLiteral("SELECT RequestNum, RecordStatus FROM %1 WHERE "
+                                                              "RequestNum IN (%2) ORDER BY RequestNum")
+                                                       .arg(table, places) +
+                                                   c.dialect().forUpdate(),
+                                               requests);
+         !rs.eof(); rs.moveNext())
+        status.insert(vb::Trim(rs.text(QStringLiteral("RequestNum"))),
+                      vb::Trim(rs.text(QStringLiteral("RecordStatus"))));
+    QHash<QString, double> issued;
+    for (db::Recordset rs =
+             c.query(QStringLiteral("SELECT RequestNum, COALESCE(SUM(Quantity), 0) AS Issued FROM "
+                                    "Inventory.tbInvStockcard WHERE IdNum = ? AND RequestNum IN (%1) "
+                                    "AND COALESCE(DocKind, 0) NOT IN (2, 3) GROUP BY RequestNum")
+                         .arg(places),
+                     db::Params{admissionNumber} + requests);
+         !rs.eof(); rs.moveNext())
+        issued.insert(vb::Trim(rs.text(QStringLiteral("RequestNum"))), rs.number(QStringLiteral("Issued")));
+    for (const auto& claim : claims) {
+        const QString n = vb::Trim(claim.first);
+        if (n.isEmpty()) continue;
+        const auto s = status.constFind(n);
+        if (s != status.cend() && s->isEmpty() && std::abs(issued.value(n) - claim.second) < 1e-6) continue;
+        // What became of it, in the words of a line claimed alone.
+        ClaimTakeHome(c, refills, admissionNumber, n, claim.second);
+    }
+}
 
 void ClaimTakeHome(db::Connection& c, bool refills, const QString& admissionNumber,
                    const QString& requestNumber, double issuedBefore) {
@@ -205,9 +256,17 @@ QString TakeHomeReference(const QString& admissionNumber) {
 
 TakeHomeSaveResult PostTakeHome(DrugRecord& drug, TakeHomeLines& lines, const TakeHomeHeader& header,
                                 const std::function<void(const QString& slip)>& slipPosted) {
+    // The lines' items looked up once, not a round trip a line.
+    QStringList codes;
+    for (int r = 1; r <= lines.lineCount(); ++r)
+        if (const QString code = vb::Trim(lines.line(r).code); !code.isEmpty() && !codes.contains(code))
+            codes << code;
+    const QHash<QString, DrugRecord::FoundDrug> found = codes.isEmpty()
+                                                            ? QHash<QString, DrugRecord::FoundDrug>()
+                                                            : drug.SearchDrugs(codes, header.locationId);
     posting::SlipWalkSteps steps;
     steps.waiting = [&] { return lines.CheckUnPrinted(); };
-    steps.plan = [&] { return planPass(drug, lines, header); };
+    steps.plan = [&] { return planPass(found, lines, header); };
     steps.post = [&](const posting::SlipWalk& pass, bool first) {
         return postPass(drug, lines, header, pass, first);
     };

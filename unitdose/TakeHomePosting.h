@@ -83,6 +83,11 @@ TakeHomeSaveResult PostTakeHome(DrugRecord& drug, TakeHomeLines& lines, const Ta
 // and read again, and must still be open with nothing more issued under it
 // than when the screen loaded it (`issuedBefore`); otherwise throws AppError
 // dbErrWorkTaken with TakeHomeTakenMessage.
+// The same for several lines at once (request number, what was issued of
+// it before), in a fixed number of statements whatever their number: the
+// request rows held in one order, what was issued of each read together.
+void ClaimTakeHomes(db::Connection& c, bool refills, const QString& admissionNumber,
+                    const QList<QPair<QString, double>>& claims);
 void ClaimTakeHome(db::Connection& c, bool refills, const QString& admissionNumber,
                    const QString& requestNumber, double issuedBefore);
 // What became of a line since the screen loaded it, in the pharmacist's

@@ -4,6 +4,7 @@
 
 #include "hospitaldb/procs/ProcSupport.h"
 #include "hospitaldb/procs/Procs.h"
+#include "platform/db/Pipeline.h"
 
 namespace hospitaldb::procs {
 
@@ -144,7 +145,8 @@ void registerCashAdjustmentProcs() {
         const auto optional = [&](int i) {
             return call.arg(i).isNull() ? QVariant() : QVariant(call.integer(i));
         };
-        call.db.execute(
+        db::Pipeline::write(
+            call.db,
             QStringLiteral("INSERT INTO Billing.tbCashCreditAdvise (DeptCode, AdviseNo, ORNumber, Payee, "
                            "ItemID, UnitPrice, Quantity, Amount, UserID, CashLineID, TransDate, StockCardID, "
                            "Shift) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),

@@ -13,8 +13,10 @@ namespace {
 
 // What became of a transcribed order that is not open any more: "Transcription
 // note T1 was already sold under official receipt PH00004513." (or
-// cancelled, revoked); empty when no such order is on file.
-QString transcriptionTakenMessage(db::Connection& c, const QString& request) {
+// cancelled, revoked); empty when no such order is on file.  The receipt
+// of the sale being refused (whose lines may be written already) is not
+// the one that sold it.
+QString transcriptionTakenMessage(db::Connection& c, const QString& request, const QString& refused) {
     const db::Recordset note =
         c.query(QStringLiteral(
                     "SELECT RecordStatus, StatusDate FROM Inventory.tbInvPrescription WHERE RequestNum = ? "
@@ -29,11 +31,12 @@ QString transcriptionTakenMessage(db::Connection& c, const QString& request) {
     // The receipt among the cash lines of the day the order was sold.
     const QDate day = vb::fromDb(note.field(QStringLiteral("StatusDate"))).date();
     const db::Recordset sold =
-        day.isValid() ? c.query(QStringLiteral("SELECT CISlip FROM Inventory.tbPharmaCashStockCard WHERE "
-                                               "TransDate >= ? AND TransDate < ? AND RequestNum = ? ORDER BY "
-                                               "CashLineID DESC LIMIT 1"),
-                                {dayStart(day), dayStart(day.addDays(1)), request})
-                      : db::Recordset();
+        day.isValid()
+            ? c.query(QStringLiteral("SELECT CISlip FROM Inventory.tbPharmaCashStockCard WHERE "
+                                     "TransDate >= ? AND TransDate < ? AND RequestNum = ? AND CISlip "
+                                     "<> ? ORDER BY CashLineID DESC LIMIT 1"),
+                      {dayStart(day), dayStart(day.addDays(1)), request, refused})
+            : db::Recordset();
     if (sold.eof()) return QStringLiteral("Transcription note %1 was already sold.").arg(request);
     return QStringLiteral("Transcription note %1 was already sold under official receipt %2.")
         .arg(request, vb::Trim(sold.text(QStringLiteral("CISlip"))));
@@ -81,9 +84,9 @@ void addCashSaleLine(db::ProcCall& call) {
             QStringLiteral("UPDATE Inventory.tbInvPrescription SET RecordStatus = 'P', StatusBy = ?, "
                            "StatusDate = ? WHERE RequestNum = ? AND Kind = 'T' AND "
                            "COALESCE(TRIM(RecordStatus), '') = ''"),
-            {key(call, 10), now, request}, [&db = call.db, request](int changed) {
+            {key(call, 10), now, request}, [&db = call.db, request, receipt](int changed) {
                 if (changed > 0) return;
-                const QString taken = transcriptionTakenMessage(db, request);
+                const QString taken = transcriptionTakenMessage(db, request, receipt);
                 if (!taken.isEmpty()) throw AppError(QString(), taken, dbErrWorkTaken);
             });
     db::Pipeline::write(

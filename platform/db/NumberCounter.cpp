@@ -56,17 +56,25 @@ QString firstFree(const NumberCounter& n, qint64& value, const std::function<boo
 // The claim itself (claimNumber).
 QString claim(Connection& c, const NumberCounter& n, const std::function<bool(const QString&)>& isUsed,
               int maxTries);
+// The counter row locked (made when missing), and the number it stands at.
+qint64 lockedStart(Connection& c, const NumberCounter& n);
+// The counter moved on to `next`, with the save's writes.
+void moveOn(Connection& c, const NumberCounter& n, qint64 next);
 
 }  // namespace
 
-QString claimNumber(Connection& c, const NumberCounter& n, const std::function<bool(const QString&)>& isUsed,
-                    int maxTries) {
+namespace {
+
+// Runs a claim of `n`'s numbers inside the save's transaction, a wait for
+// its counter row past the lock wait told in the series' words.
+template <class F>
+auto claiming(Connection& c, const NumberCounter& n, F&& f) -> decltype(f()) {
     if (c.transactionDepth() == 0)
         throw AppError(QString(), QStringLiteral("A document number can be claimed only inside the save's "
                                                  "transaction."));
     c.describeSave(n.kind, QString(), false);
     try {
-        return claim(c, n, isUsed, maxTries);
+        return f();
     } catch (const AppError& e) {
         // On SQLite the wait was for the folder's files, whose words
         // already name who holds them.
@@ -82,10 +90,55 @@ QString claimNumber(Connection& c, const NumberCounter& n, const std::function<b
     }
 }
 
+}  // namespace
+
+void holdCounter(Connection& c, const NumberCounter& n) {
+    if (c.dialect().isSQLite() || c.transactionDepth() == 0) return;
+    const bool keyed = !n.keyColumn.isEmpty();
+    Pipeline::write(c,
+                    QStringLiteral("SELECT %1 FROM %2").arg(n.valueColumn, n.table) +
+                        (keyed ? QStringLiteral(" WHERE ") + rowOf(n) : QStringLiteral(" LIMIT 1")) +
+                        c.dialect().forUpdate(),
+                    keyed ? Params{n.key} : Params{});
+}
+
+QString claimNumber(Connection& c, const NumberCounter& n, const std::function<bool(const QString&)>& isUsed,
+                    int maxTries) {
+    return claiming(c, n, [&] { return claim(c, n, isUsed, maxTries); });
+}
+
+QStringList claimNumbers(Connection& c, const NumberCounter& n, int count,
+                         const std::function<QSet<QString>(const QStringList&)>& usedAmong, int maxTries) {
+    if (count <= 0) return {};
+    return claiming(c, n, [&] {
+        const qint64 first = lockedStart(c, n);
+        QStringList numbers;
+        qint64 value = first;
+        // The numbers from the counter on, looked at a window at a time
+        // (one look for each), the used ones passed over.
+        while (numbers.size() < count) {
+            const qint64 window = qMin<qint64>(count - numbers.size() + 4, first + maxTries - value);
+            if (window <= 0)
+                throw AppError(QString(),
+                               QStringLiteral("No free document number was found: the %1 numbers from %2 "
+                                              "on are all used.  Please refer to your EDP staff.")
+                                   .arg(maxTries)
+                                   .arg(n.text(first)));
+            QStringList texts;
+            for (qint64 v = value; v < value + window; ++v) texts << n.text(v);
+            const QSet<QString> used = usedAmong ? usedAmong(texts) : QSet<QString>();
+            for (qint64 i = 0; i < window && numbers.size() < count; ++i, ++value)
+                if (!used.contains(texts.at(int(i)))) numbers << texts.at(int(i));
+        }
+        moveOn(c, n, value);
+        c.noteDocument(numbers.first(), false);
+        return numbers;
+    });
+}
+
 namespace {
 
-QString claim(Connection& c, const NumberCounter& n, const std::function<bool(const QString&)>& isUsed,
-              int maxTries) {
+qint64 lockedStart(Connection& c, const NumberCounter& n) {
     const bool keyed = !n.keyColumn.isEmpty();
     std::optional<QVariant> stored = storedValue(c, n);
     if (!stored) {
@@ -112,14 +165,23 @@ QString claim(Connection& c, const NumberCounter& n, const std::function<bool(co
             throw AppError(QString(),
                            QStringLiteral("The number counter in %1 could not be created.").arg(n.table));
     }
-    qint64 value = startValue(c, n, stored);
-    const QString text = firstFree(n, value, isUsed, maxTries);
+    return startValue(c, n, stored);
+}
+
+void moveOn(Connection& c, const NumberCounter& n, qint64 next) {
     const QString update = QStringLiteral("UPDATE %1 SET %2 = ?").arg(n.table, n.valueColumn);
     // Sent with the save's writes.
-    if (keyed)
-        Pipeline::write(c, update + QStringLiteral(" WHERE ") + rowOf(n), {value + 1, n.key});
+    if (!n.keyColumn.isEmpty())
+        Pipeline::write(c, update + QStringLiteral(" WHERE ") + rowOf(n), {next, n.key});
     else
-        Pipeline::write(c, update, {value + 1});
+        Pipeline::write(c, update, {next});
+}
+
+QString claim(Connection& c, const NumberCounter& n, const std::function<bool(const QString&)>& isUsed,
+              int maxTries) {
+    qint64 value = lockedStart(c, n);
+    const QString text = firstFree(n, value, isUsed, maxTries);
+    moveOn(c, n, value + 1);
     // The save's document, unless it named another (Connection::noteDocument).
     c.noteDocument(text, false);
     return text;

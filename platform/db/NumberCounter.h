@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <functional>
 
@@ -45,11 +47,14 @@ inline constexpr int kMaxNumberTries = 100;
 
 // Claims the next free number of `counter` for the save running on `c`.
 //
-// Every save that numbers a document calls it as the FIRST statement of its
-// transaction (db::Transaction), before it posts any line:
+// Every save that numbers a document calls it inside its transaction
+// (db::Transaction), after it claimed the waiting work it takes and before
+// it posts any line:
 //
 //     db::retryOnConflict(c, [&] {
+//         db::Pipeline together(c);
 //         db::Transaction tx(c);
+//         ...claim the waiting work...
 //         const QString slip = db::claimNumber(c, counter, isUsed);
 //         ...post the lines under `slip`...
 //         tx.commit();
@@ -57,11 +62,13 @@ inline constexpr int kMaxNumberTries = 100;
 //
 // It locks the counter row (creating it at firstValue when missing), takes
 // its number, skips the numbers `isUsed` reports as taken (a document already
-// on the stock card, say), and stores the number after the claimed one, all
-// before the save writes anything else.  So:
-//   - saves of one series run one after the other from their first
-//     statement: they never deadlock over the rows they post, and the
-//     second one reads the counter the first one left;
+// on the stock card, say), and stores the number after the claimed one
+// before the save writes its lines.  The locked read goes to the server with
+// what the save has waiting (db::Pipeline::read) and the counter's move with
+// its writes, so the row is held from that round trip to the COMMIT.  So:
+//   - saves of one series run one after the other from their claim: they
+//     never deadlock over the rows they post, and the second one reads the
+//     counter the first one left;
 //   - no number is skipped and none is handed out twice, whatever the
 //     number of workstations;
 //   - the save does not advance the counter again after its lines; a failed
@@ -74,6 +81,25 @@ inline constexpr int kMaxNumberTries = 100;
 // naming the series.  Throws when called outside a transaction.
 QString claimNumber(Connection& c, const NumberCounter& counter,
                     const std::function<bool(const QString&)>& isUsed = {}, int maxTries = kMaxNumberTries);
+
+// Holds the counter row for the save in progress on `c` from its next round
+// trip on (PostgreSQL; on SQLite the save's write transaction holds every
+// counter), before the save claims the waiting work it takes and then its
+// number: saves of one series then take their turns at the counter, as
+// when the number is claimed first, so that two of them never wait on each
+// other over the rows they claim, and the row is still taken in the same
+// round trip as the claims and the number (db::Pipeline).
+void holdCounter(Connection& c, const NumberCounter& counter);
+
+// Claims the next `count` free numbers of `counter` at once, in their
+// order, as claimNumber claims one: the counter read and locked once, the
+// numbers already used passed over (`usedAmong`: of the numbers given,
+// those used, one look for several), the counter moved past the last.  For
+// a save of several documents of one series (the receipts of a sale): its
+// round trips do not grow with them.
+QStringList claimNumbers(Connection& c, const NumberCounter& counter, int count,
+                         const std::function<QSet<QString>(const QStringList&)>& usedAmong = {},
+                         int maxTries = kMaxNumberTries);
 
 // The number the next claim would take (a preview shows it), without
 // claiming it: the counter is read, not locked, and nothing is written.

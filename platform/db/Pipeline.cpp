@@ -1,7 +1,9 @@
 #include "platform/db/Pipeline.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QMutex>
+#include <QScopeGuard>
 #include <QSqlError>
 #include <atomic>
 #include <memory>
@@ -46,7 +48,16 @@ struct Item {
     Params params;
     Pipeline::Check check;
     bool read = false;
+    // Where it was made (SourceScope), for its failure.
+    QString source = SourceScope::current();
 };
+
+thread_local const SourceScope* innermost = nullptr;
+
+// `e` named by where the statement was made, when it names nothing.
+AppError sourcedBy(const AppError& e, const QString& source) {
+    return e.source().isEmpty() && !source.isEmpty() ? e.withSource(source) : e;
+}
 
 // A connection's statements waiting to go together.
 struct State {
@@ -119,7 +130,37 @@ QByteArray valueText(const QVariant& v) {
     }
 }
 
+// The texts as the protocol wants them, made once for each statement a
+// save sends again and again (the same statements, a line after another).
+class MarkedTexts {
+public:
+    const QByteArray& operator()(const QString& sql) {
+        const auto it = texts_.constFind(sql);
+        if (it != texts_.cend()) return *it;
+        // The statements of a line-by-line posting are few; a text made of
+        // a line count (one statement for many rows) rarely comes again.
+        if (texts_.size() >= kKept) texts_.clear();
+        return *texts_.insert(sql, numberedMarks(sql));
+    }
+
+private:
+    static constexpr int kKept = 256;
+    QHash<QString, QByteArray> texts_;
+};
+
 }  // namespace
+
+SourceScope::SourceScope(const QString& source) : source_(source), outer_(innermost) {
+    innermost = this;
+}
+
+SourceScope::~SourceScope() {
+    innermost = outer_;
+}
+
+QString SourceScope::current() {
+    return innermost ? innermost->source_ : QString();
+}
 
 QByteArray numberedMarks(const QString& sql) {
     QString out;
@@ -190,11 +231,23 @@ struct Sent {
 // Connection's own failure handling is reached from here (a friend).
 class PipelineSender {
 public:
+    // As before a statement of the connection's own: a connection lost
+    // earlier is opened again (outside a transaction; inside one, the
+    // transaction went with it, and that is told).
+    static void usable(Connection& c) { c.checkUsable(false); }
+
     static Sent send(Connection& c, const QList<Item>& items) {
+        usable(c);
         Sent out;
         out.changed.assign(items.size(), 0);
         for (const Item& item : items) {
-            if (c.observer_ || c.trace_) c.trace(item.sql, item.params);
+            if (c.observer_ || c.trace_) {
+                try {
+                    c.trace(item.sql, item.params);
+                } catch (const AppError& e) {
+                    throw sourcedBy(e, item.source);
+                }
+            }
             for (const QVariant& v : item.params)
                 if (v.typeId() == QMetaType::QString &&
                     static_cast<const QString*>(v.constData())->contains(QChar(0)))
@@ -211,8 +264,9 @@ public:
         std::vector<std::vector<QByteArray>> values(items.size());
         std::vector<std::vector<const char*>> pointers(items.size());
         texts.reserve(items.size());
+        thread_local MarkedTexts marked;
         for (qsizetype i = 0; i < items.size(); ++i) {
-            texts.push_back(numberedMarks(items.at(i).sql));
+            texts.push_back(marked(items.at(i).sql));
             for (const QVariant& v : items.at(i).params)
                 values[i].push_back(nullValue(v) ? QByteArray() : valueText(v));
             for (qsizetype k = 0; k < items.at(i).params.size(); ++k)
@@ -221,12 +275,19 @@ public:
         }
         int failedAt = -1;
         QString state, message;
-        bool entered = false, done = false;
+        bool entered = false, done = false, sentAny = false;
         c.statementSent_.start();
         c.waitForServer([&] {
             if (!pl.enter(conn)) return;
-            entered = true;
+            entered = sentAny = true;
+            // Whatever happens, the session leaves the pipeline mode for the
+            // driver's next statement (libpq refuses while answers wait).
             qsizetype sent = 0;
+            bool answered = false;
+            const auto leave = qScopeGuard([&] {
+                if (pl.exit(conn)) entered = false;
+                done = answered && sent == items.size() && !entered;
+            });
             for (; sent < items.size(); ++sent)
                 if (!pl.sendQueryParams(conn, texts[sent].constData(), int(pointers[sent].size()), nullptr,
                                         pointers[sent].data(), nullptr, nullptr, 0))
@@ -253,9 +314,11 @@ public:
             while (PGresult* r = PQgetResult(conn)) {
                 const bool synced = pq.resultStatus(r) == PGRES_PIPELINE_SYNC;
                 pq.clear(r);
-                if (synced) break;
+                if (synced) {
+                    answered = true;
+                    break;
+                }
             }
-            done = sent == items.size() && pl.exit(conn);
         });
         if (pq.status(conn) != CONNECTION_OK) {
             const QString what = failedAt >= 0 ? items.at(failedAt).sql : items.last().sql;
@@ -265,15 +328,21 @@ public:
         }
         if (failedAt >= 0) {
             const Item& item = items.at(failedAt);
-            c.fail(QSqlError(QString(), message, QSqlError::StatementError, state), item.sql, item.params);
+            try {
+                c.fail(QSqlError(QString(), message, QSqlError::StatementError, state), item.sql,
+                       item.params);
+            } catch (const AppError& e) {
+                throw sourcedBy(e, item.source);
+            }
         }
         if (!done) {
-            // The session would not take statements together (an answer of
-            // the driver's still being read): they go one by one.
-            if (entered) pl.exit(conn);
-            if (entered)
+            // Begun and not ended (the session still in the pipeline mode,
+            // or an answer missing): nothing can be told of it.
+            if (entered || sentAny)
                 throw AppError(QString(), QStringLiteral("The statements of the save could not be "
                                                          "sent to the server."));
+            // The session would not take statements together (an answer of
+            // the driver's still being read): they go one by one.
             for (qsizetype i = 0; i < items.size(); ++i) {
                 const Item& item = items.at(i);
                 if (item.read && i == items.size() - 1)
@@ -334,7 +403,12 @@ void Pipeline::beforeStatement(Connection& c) {
 bool Pipeline::queueBegin(Connection& c, const QString& sql) {
     State* s = stateOf(c);
     if (!s || s->guards == 0 || c.dialect().isSQLite()) return false;
-    if (c.transactionDepth() == 0) s->beginQueued = true;
+    if (c.transactionDepth() == 0) {
+        // The save begins on a connection that works, as its BEGIN run
+        // alone would.
+        PipelineSender::usable(c);
+        s->beginQueued = true;
+    }
     s->queue.append(Item{sql, {}, {}, false});
     return true;
 }

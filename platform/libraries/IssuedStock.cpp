@@ -2,6 +2,7 @@
 
 #include "platform/base/VbValues.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Pipeline.h"
 #include "platform/db/TextMatch.h"
 #include "platform/libraries/PickListDialog.h"
 
@@ -61,6 +62,40 @@ QString IssuedStock::pick(const QString& idnum, const QString& chargeSlip, const
     Chargeslip = list.ChosenRow.at(1);
     IssuedQuantity = vb::Val(list.ChosenRow.at(3));
     return code;
+}
+
+QMap<QPair<QString, QString>, double> IssuedStock::HoldAllReturnable(
+    const QString& idnum, const QList<QPair<QString, QString>>& slipItems) {
+    QMap<QPair<QString, QString>, double> left;
+    if (slipItems.isEmpty()) return left;
+    db::Connection& c = db();
+    db::Params params{vb::Trim(idnum)};
+    QStringList pairs;
+    for (const auto& slipItem : slipItems) {
+        left.insert(slipItem, 0);
+        pairs << QStringLiteral("(s.RefNum = ? AND s.ItemID = ?)");
+        params << vb::Trim(slipItem.first) << vb::Trim(slipItem.second);
+    }
+    const QString which = QStringLiteral("s.IdNum = ? AND (%1)").arg(pairs.join(QStringLiteral(" OR ")));
+    // The issued lines held in one order by every save, so that two saves
+    // never wait on each other.
+    db::Pipeline::read(c,
+                       QStringLiteral("SELECT s.StockCardID FROM Inventory.tbInvStockcard s WHERE %1 AND "
+                                      "COALESCE(s.DocKind, 0) NOT IN (2, 3) ORDER BY s.StockCardID")
+                               .arg(which) +
+                           c.dialect().forUpdate(),
+                       params);
+    for (db::Recordset rs =
+             c.query(QStringLiteral("SELECT s.RefNum, s.ItemID, %1 AS LeftOver FROM "
+                                    "Inventory.tbInvStockcard s WHERE %2 GROUP BY s.RefNum, s.ItemID")
+                         .arg(kReturnable, which),
+                     params);
+         !rs.eof(); rs.moveNext()) {
+        const QPair<QString, QString> key{vb::Trim(rs.text(QStringLiteral("RefNum"))),
+                                          vb::Trim(rs.text(QStringLiteral("ItemID")))};
+        if (left.contains(key)) left[key] = rs.number(QStringLiteral("LeftOver"));
+    }
+    return left;
 }
 
 double IssuedStock::HoldReturnable(const QString& idnum, const QString& chargeSlip, const QString& code) {

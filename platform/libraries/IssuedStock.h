@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QList>
+#include <QMap>
+#include <QPair>
 #include <QString>
 
 #include "platform/libraries/FamilyLibrary.h"
@@ -33,6 +36,11 @@ public:
     // that two workstations taking the same item back at once are counted one
     // after the other.
     double HoldReturnable(const QString& idnum, const QString& chargeSlip, const QString& code);
+    // The same for several slips and items at once (slip and item each), in
+    // two statements whatever their number: what each may still give back
+    // (none for one the patient was not issued), by slip and item as given.
+    QMap<QPair<QString, QString>, double> HoldAllReturnable(const QString& idnum,
+                                                            const QList<QPair<QString, QString>>& slipItems);
 
 private:
     QString pick(const QString& idnum, const QString& chargeSlip, const QString& patientName);

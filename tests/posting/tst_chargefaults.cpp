@@ -16,6 +16,7 @@
 #include "posting/ChargeSlipPosting.h"
 #include "posting/ManualChargePosting.h"
 #include "tests/posting/ChargeSaveFixture.h"
+#include "tests/support/CuttingProxy.h"
 #include "tests/support/DbTestCase.h"
 #include "tests/support/ErrorLog.h"
 #include "tests/support/ImpossibleFigures.h"
@@ -210,6 +211,81 @@ private Q_SLOTS:
         QVERIFY(slips().isEmpty());
         QCOMPARE(slipCounter(c()), qint64(12345));
         QVERIFY(!lines.line(1).posted && !lines.line(2).posted);
+    }
+
+    // A workstation far from the server (every answer 100 ms late) posts a
+    // slip of 100 lines; meanwhile a workstation near the server posts one
+    // of the same item under the same series.  The long save holds the
+    // series' counter and the item's stock for a round trip or two, not for
+    // a round trip a line: the near save waits for it and goes through,
+    // under the next number, and both slips are on file whole.
+    void aLongSaveFarAwayHoldsNoOtherSaveUp() {
+        if (backend() != db::Backend::PostgreSQL) QSKIP("a server far away is a PostgreSQL server");
+        undoSave();
+        constexpr int kLong = 100;
+        const auto charge = [](const QString& host) {
+            posting::ManualCharge m;
+            m.screen = posting::ChargeScreen::InPatient;
+            m.hospitalNumber = QStringLiteral("H-") + kAdmOpen;
+            m.patientId = kAdmOpen;
+            m.roomNumber = QStringLiteral("201");
+            m.employeeCode = QStringLiteral("1001");
+            m.locationId = QStringLiteral("20");
+            m.hostId = host;
+            m.shift = 1;
+            m.now = testsupport::fixedNow();
+            return m;
+        };
+        const auto post = [&](db::Connection& ws, int count) {
+            posting::ChargeSlipRules rules;
+            rules.maxLines = count;
+            rules.counter = DocumentCounters::dispensingChargeSlipCounter();
+            rules.isUsed = [&ws](const QString& n) {
+                return !ws.query(QStringLiteral(
+                                     "SELECT 1 FROM Inventory.tbInvStockcard WHERE RefNum = ? LIMIT 1"),
+                                 {n})
+                            .eof();
+            };
+            posting::ChargeLines lines = posting::MakeChargeLines(posting::ChargeScreen::InPatient, count);
+            for (int i = 1; i <= count; ++i) {
+                posting::ChargeLine& l = lines.line(i);
+                l.code = kPlenty;
+                l.dosage = QStringLiteral("OD");
+                l.stock = 500;
+                l.unitPrice = 12.5;
+                l.quantity = 1;
+                l.amount = 12.5;
+            }
+            const posting::ChargePass pass =
+                posting::PostChargePass(ws, lines, charge(ws.hostId().value_or(QString())), rules);
+            if (pass.rows.size() != count)
+                throw AppError(QString(), QStringLiteral("the slip was not whole"));
+        };
+        const auto [distant, near] = savesBesideADistantOne(
+            tdb->settings(), 100, [&](db::Connection& ws) { post(ws, kLong); },
+            [&](db::Connection& ws) { post(ws, 2); });
+        QCOMPARE(distant, QStringLiteral("<no error>"));
+        QCOMPARE(near, QStringLiteral("<no error>"));
+        // Both whole, under two numbers one after the other; the stock
+        // moved by every line of both.
+        QCOMPARE(count(c(),
+                       QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard WHERE HostID = "
+                                      "'WS-DISTANT' AND RefNum = ?"),
+                       {QStringLiteral("0012345")}) +
+                     count(c(),
+                           QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard WHERE HostID = "
+                                          "'WS-DISTANT' AND RefNum = ?"),
+                           {QStringLiteral("0012346")}),
+                 kLong);
+        QCOMPARE(
+            count(c(), QStringLiteral("SELECT COUNT(DISTINCT RefNum) FROM Inventory.tbInvStockcard WHERE "
+                                      "RefNum IN ('0012345', '0012346')")),
+            2);
+        QCOMPARE(count(c(), QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard WHERE HostID = "
+                                           "'WS-NEAR'")),
+                 2);
+        QCOMPARE(slipCounter(c()), qint64(12347));
+        QCOMPARE(onHand(kPlenty), 500.0 - kLong - 2);
     }
 
     // Two workstations post slips at the same moment, each on its own

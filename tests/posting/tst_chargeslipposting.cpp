@@ -67,17 +67,10 @@ const QString kNotKept =
 // its number, which the next slip takes when this one was not kept.
 const QString kUnknown = unknownOutcomeText(QStringLiteral("a charge slip of A1 for 6.00"));
 
-const QString kRedo = QStringLiteral(
-    "The connection to the hospital database was interrupted and has been restored.  What you were doing "
-    "was not completed: please do it again.");
 // Lost in the middle of the save, before its COMMIT: nothing of it kept.
 const QString kRedoSave = QStringLiteral(
     "The connection to the hospital database was interrupted and has been restored.  Nothing of this charge "
     "slip was kept: please save it again.");
-const QString kGoneSave = QStringLiteral(
-    "The connection to the hospital database was lost and could not be restored.  Nothing of this charge "
-    "slip was kept.  Please save it again in a moment; if this message comes again, ask the EDP staff to "
-    "check the database.");
 
 posting::ChargeSlipPosting twoLines() {
     posting::ChargeSlipPosting slip;
@@ -144,14 +137,18 @@ private Q_SLOTS:
             marks << QStringLiteral("%1 %2").arg(i).arg(number);
         };
         slip.afterLines = [&](const QString& number) { marks << QStringLiteral("end ") + number; };
-        // The waiting work is claimed under the number, before any line.
-        slip.claim = [&](const QString& number) {
+        // The waiting work is claimed first, inside the transaction, before
+        // the number (the counter is held from its claim to the COMMIT) and
+        // any line.
+        slip.claim = [&] {
             QCOMPARE(c().transactionDepth(), 1);
             QVERIFY(stockCard().size() == 1);
-            marks << QStringLiteral("claim ") + number;
+            QCOMPARE(
+                c().scalar(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbChargeSlipTerminal")).toInt(), 0);
+            marks << QStringLiteral("claim");
         };
         QCOMPARE(posting::PostChargeSlip(c(), slip), QStringLiteral("S008"));
-        QCOMPARE(marks, (QStringList{"claim S008", "0 S008", "1 S008", "end S008"}));
+        QCOMPARE(marks, (QStringList{"claim", "0 S008", "1 S008", "end S008"}));
         QCOMPARE(stockCard(), (QStringList{"S007 X", "S008 AMOX500", "S008 PARA500"}));
         QCOMPARE(c().scalar(QStringLiteral("SELECT ChargeSlip FROM Inventory.tbChargeSlipTerminal")).toInt(),
                  9);
@@ -221,7 +218,8 @@ private Q_SLOTS:
         const QStringList lookingUp = statements.filter(QStringLiteral("Patient_Data"));
         QCOMPARE(lookingUp.size(), 1);
         QVERIFY(lookingUp.first().startsWith(QLatin1String("INSERT INTO Inventory.tbInvStockcard")));
-        QCOMPARE(statements.filter(QStringLiteral("INSERT INTO Inventory.tbInvStockcard")).size(), 3);
+        // The slip's lines in one statement.
+        QCOMPARE(statements.filter(QStringLiteral("INSERT INTO Inventory.tbInvStockcard")).size(), 1);
         const auto stored = [&](const QString& slip) {
             QStringList out;
             for (db::Recordset rs = c().query(QStringLiteral("SELECT COALESCE(StationID, '') AS S FROM "
@@ -245,13 +243,13 @@ private Q_SLOTS:
                      station);
     }
 
-    // A slip's lines written together (linesAtOnce) land as line after line
-    // lands them: every column of every line in their order (the patient's
-    // station found once, a person without a visit given one visit), the
-    // stock moved at each location, an item on several lines by each line
-    // in turn, a line at no location moving none; and more lines than one
-    // statement takes.  Each kind of write is one statement a hundred
-    // lines, where line after line sends one a line.
+    // A slip's lines written together (PostChargeSlip) land as line after
+    // line lands them (the drug library's posting of one line,
+    // Inventory.Drug_AppendStockCard, called for each): every column of every line in their order (the
+    // patient's station found once, a person without a visit given one visit), the stock moved at each
+    // location, an item on several lines by each line in turn, a line at no location moving none; and more
+    // lines than one statement takes.  Each kind of write is one statement a hundred lines, where line after
+    // line sends one a line.
     void linesAtOnceLandAsLineAfterLine_data() {
         QTest::addColumn<QString>("patient");
         QTest::addColumn<int>("lines");
@@ -311,14 +309,23 @@ private Q_SLOTS:
                  testrows::invent(QStringLiteral("ASA80"), QStringLiteral("20"), {{"StockOnHand", 50.0}})});
             const int visitsBefore =
                 c().scalar(QStringLiteral("SELECT COUNT(*) FROM Patient_Data.tbOutPatient")).toInt();
-            posting::ChargeSlipPosting s = slip;
-            s.linesAtOnce = atOnce;
             Landed landed;
             c().setStatementObserver([&](const QString& sql, const db::Params&) {
                 landed.inserts += sql.startsWith(QLatin1String("INSERT INTO Inventory.tbInvStockcard"));
                 landed.stockMoves += sql.startsWith(QLatin1String("UPDATE Inventory.tbInvent"));
             });
-            const QString number = posting::PostChargeSlip(c(), s);
+            QString number;
+            if (atOnce) {
+                number = posting::PostChargeSlip(c(), slip);
+            } else {
+                db::Transaction tx(c());
+                number = db::claimNumber(c(), slip.counter);
+                for (StockCardPosting l : slip.lines) {
+                    l.refNum = number;
+                    c().call(posting::kAppendStockCard, l.values());
+                }
+                tx.commit();
+            }
             c().setStatementObserver({});
             landed.visits =
                 c().scalar(QStringLiteral("SELECT COUNT(*) FROM Patient_Data.tbOutPatient")).toInt() -
@@ -462,7 +469,7 @@ private Q_SLOTS:
         // Work another workstation took first: refused with what was done,
         // the number given back.
         slip.afterLine = {};
-        slip.claim = [](const QString&) {
+        slip.claim = [] {
             throw AppError(QString(), QStringLiteral("Request R1 was already served."), dbErrWorkTaken);
         };
         const auto taken = failureOf([&] { posting::PostChargeSlip(c(), slip); });
@@ -762,11 +769,15 @@ private Q_SLOTS:
         QTest::addColumn<bool>("serverBack");       // new connections get through
         QTest::addColumn<QString>("told");          // empty: saved, and told so
         QTest::addColumn<int>("lines");             // on the stock card afterwards
-        QTest::newRow("BEGIN") << QByteArray("BEGIN") << false << true << kRedo << 0;
+        // The save's BEGIN goes with its first statements (the counter's
+        // read), its lines with its COMMIT (db::Pipeline): held at its BEGIN,
+        // the save is lost before its COMMIT; held at a line, as at its
+        // COMMIT.
+        QTest::newRow("BEGIN") << QByteArray("BEGIN") << false << true << kRedoSave << 0;
         QTest::newRow("a line") << QByteArray("INSERT INTO Inventory.tbInvStockcard") << false << true
-                                << kRedoSave << 0;
+                                << kNotKept << 0;
         QTest::newRow("a line, the server gone")
-            << QByteArray("INSERT INTO Inventory.tbInvStockcard") << false << false << kGoneSave << 0;
+            << QByteArray("INSERT INTO Inventory.tbInvStockcard") << false << false << kUnknown << 0;
         QTest::newRow("COMMIT not arrived") << QByteArray("COMMIT") << false << true << kNotKept << 0;
         QTest::newRow("COMMIT unanswered") << QByteArray("COMMIT") << true << true << QString() << 2;
         QTest::newRow("COMMIT unanswered, the server gone")

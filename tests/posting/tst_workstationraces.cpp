@@ -34,6 +34,7 @@
 #include "tests/cashsales/CashSaleFixture.h"
 #include "tests/mainwindow/WorkQueueFixture.h"
 #include "tests/requests/RequestFixture.h"
+#include "tests/support/CuttingProxy.h"
 #include "tests/support/DbTestCase.h"
 #include "unitdose/TakeHomeLoad.h"
 #include "unitdose/TakeHomePosting.h"
@@ -61,6 +62,20 @@ requests::RequestSaveRules requestRules(db::Connection& ws) {
         if (rs.eof()) return std::nullopt;
         return posting::CataloguePrices{rs.number(QStringLiteral("SellingPriceIn")),
                                         rs.number(QStringLiteral("SellingPriceOut"))};
+    };
+    // The screen's look-up of all the lines' prices at once.
+    r.findAllPrices = [&ws](const QStringList& codes) {
+        QHash<QString, posting::CataloguePrices> prices;
+        for (db::Recordset rs =
+                 ws.query(QStringLiteral("SELECT ItemID, SellingPriceIn, SellingPriceOut FROM "
+                                         "Inventory.tbInvent WHERE LocationID = '20' AND ItemID IN (%1)")
+                              .arg(QStringList(codes.size(), QStringLiteral("?")).join(QLatin1Char(','))),
+                          db::Params(codes.cbegin(), codes.cend()));
+             !rs.eof(); rs.moveNext())
+            prices.insert(rs.text(QStringLiteral("ItemID")),
+                          posting::CataloguePrices{rs.number(QStringLiteral("SellingPriceIn")),
+                                                   rs.number(QStringLiteral("SellingPriceOut"))});
+        return prices;
     };
     r.counter = DocumentCounters::dispensingChargeSlipCounter();
     r.isUsed = [&ws](const QString& number) {
@@ -750,6 +765,61 @@ private Q_SLOTS:
     // saves up to thirty lines (slips of seven lines); a refused save lists
     // again and goes on.  Every line is posted exactly once, no slip number
     // is shared by two workstations, and the stock moves once per line.
+    // A workstation far from the server (every answer 100 ms late) serves
+    // one hundred requests under one slip; meanwhile a workstation near the
+    // server serves two other requests of the ward.  The long save holds
+    // the slips' counter and the items' stock for a round trip or two, not
+    // for a round trip a line: the near save waits for it and goes through,
+    // and every request is posted once.
+    void aLongSaveFarAwayHoldsNoOtherSaveUp() {
+        if (backend() != db::Backend::PostgreSQL) QSKIP("a server far away is a PostgreSQL server");
+        auto [amoxicillin, ascorbic] = oneHundredRequests();
+        for (int i = 101; i <= 102; ++i) {
+            insert(c(), requestfixture::request(QStringLiteral("Q%1").arg(i), kAdmission,
+                                                QStringLiteral("2W"), "ASCO500", 1, i % 60));
+            ascorbic += 1;
+        }
+        const auto serve = [](db::Connection& ws, int from, int count) {
+            QList<requests::RequestLine> mine;
+            db::Recordset open = ws.query(
+                QStringLiteral(
+                    "SELECT RequestNum, ItemID, Quantity FROM Station.tbNurseCommunicationFile WHERE "
+                    "IDNum = ? ORDER BY RequestNum"),
+                {kAdmission});
+            for (int row = 0; !open.eof(); open.moveNext(), ++row) {
+                if (row < from || row >= from + count) continue;
+                const double q = open.number(QStringLiteral("Quantity"));
+                const QString item = open.text(QStringLiteral("ItemID"));
+                mine << issuedLine(item, open.text(QStringLiteral("RequestNum")), q,
+                                   q * (item == QLatin1String("AMOX500") ? 12.5 : 3));
+            }
+            requests::RequestLines lines = linesOf(RequestScreen::InPatient, mine);
+            requests::RequestSaveHeader h = saveHeader(RequestScreen::InPatient, count);
+            h.hostId = ws.hostId().value_or(QString());
+            const posting::SlipWalksResult r = requests::PostRequests(ws, requestRules(ws), lines, h, {});
+            if (r.slips.size() != 1) throw AppError(QString(), QStringLiteral("not one slip"));
+        };
+        const auto [distant, near] = savesBesideADistantOne(
+            tdb->settings(), 100, [&](db::Connection& ws) { serve(ws, 0, 100); },
+            [&](db::Connection& ws) { serve(ws, 100, 2); });
+        QCOMPARE(distant, QStringLiteral("<no error>"));
+        QCOMPARE(near, QStringLiteral("<no error>"));
+        QCOMPARE(
+            count(c(), QStringLiteral("SELECT COUNT(DISTINCT RefNum) FROM Inventory.tbInvStockcard WHERE "
+                                      "HostID IN ('WS-DISTANT', 'WS-NEAR')")),
+            2);
+        // Each request posted once, the stock moved once a line.
+        QCOMPARE(count(c(), QStringLiteral("SELECT COUNT(*) FROM Station.tbNurseCommunicationFile WHERE "
+                                           "COALESCE(TRIM(RecordStatus), '') = ''")),
+                 0);
+        QCOMPARE(count(c(), QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard")), 102);
+        QCOMPARE(
+            count(c(), QStringLiteral("SELECT COUNT(DISTINCT RequestNum) FROM Inventory.tbInvStockcard")),
+            102);
+        QCOMPARE(mainStock(c(), "AMOX500"), 1200 - amoxicillin);
+        QCOMPARE(mainStock(c(), "ASCO500"), 2500 - ascorbic);
+    }
+
     void eightWorkstationsOverOneHundredLines() {
         const auto [amoxicillin, ascorbic] = oneHundredRequests();
         QMutex lock;

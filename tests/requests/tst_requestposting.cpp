@@ -316,8 +316,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("statement");
         QTest::addColumn<int>("occurrence");
         QTest::newRow("number counter") << "UPDATE Inventory.tbPharmaCounter" << 2;
-        QTest::newRow("second stock-card line") << "INSERT INTO Inventory.tbInvStockcard" << 3;
-        QTest::newRow("stock moved") << "UPDATE Inventory.tbInvent" << 4;
+        QTest::newRow("the last slip's lines") << "INSERT INTO Inventory.tbInvStockcard" << 3;
+        QTest::newRow("stock moved") << "UPDATE Inventory.tbInvent" << 3;
         QTest::newRow("request served")
             << "UPDATE Station.tbNurseCommunicationFile SET RecordStatus = ?" << 3;
         QTest::newRow("choice log") << "tbPharmaChoiceLog" << 3;

@@ -1,5 +1,11 @@
 #include "tests/support/CuttingProxy.h"
 
+#include <atomic>
+
+#include <QThread>
+
+#include <QSemaphore>
+
 #include "platform/db/Connection.h"
 #include "tests/support/TestSupport.h"
 
@@ -465,6 +471,47 @@ QString unknownOutcomeOf(const db::ConnectionSettings& settings,
     proxy.refuseNew(true);
     proxy.cutAfterAnswerTo("COMMIT");
     return failureOf([&] { save(*workstation); }).first;
+}
+
+std::pair<QString, QString> savesBesideADistantOne(
+    const db::ConnectionSettings& settings, int delayMs,
+    const std::function<void(db::Connection& distant)>& distantSave,
+    const std::function<void(db::Connection& near)>& nearSave) {
+    CuttingProxy proxy(settings.host, settings.port);
+    // Read message by message, which is where the answers are held back.
+    proxy.stallOpeningAt(CuttingProxy::Step::None);
+    proxy.delayAnswers(delayMs);
+    db::ConnectionSettings via = settings;
+    via.host = QStringLiteral("127.0.0.1");
+    via.port = proxy.port();
+    QString distantFailure;
+    QSemaphore begun;
+    std::atomic_bool told{false};
+    std::unique_ptr<QThread> distant(QThread::create([&] {
+        const auto tell = [&] {
+            if (!told.exchange(true)) begun.release();
+        };
+        try {
+            auto ws = db::Connection::open(via);
+            ws->setHostId(QStringLiteral("WS-DISTANT"));
+            ws->setClock(fixedNow);
+            ws->setStatementObserver([&](const QString& sql, const db::Params&) {
+                if (sql.startsWith(QLatin1String("BEGIN"))) tell();
+            });
+            distantFailure = failureOf([&] { distantSave(*ws); }).first;
+        } catch (const AppError& e) {
+            distantFailure = e.description();
+        }
+        tell();
+    }));
+    distant->start();
+    begun.acquire();
+    auto near = db::Connection::open(settings);
+    near->setHostId(QStringLiteral("WS-NEAR"));
+    near->setClock(fixedNow);
+    const QString nearFailure = failureOf([&] { nearSave(*near); }).first;
+    distant->wait();
+    return {distantFailure, nearFailure};
 }
 
 QString unknownOutcomeText(const QString& document) {

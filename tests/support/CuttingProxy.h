@@ -6,6 +6,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "platform/db/ConnectionSettings.h"
 
@@ -101,6 +102,19 @@ private:
     struct State;
     std::unique_ptr<State> s_;
 };
+
+// What two workstations are told of their saves when one, far from the
+// server (through a relay that passes every answer `delayMs` late: a server
+// in another building, a VPN), runs `distantSave` on a thread of its own,
+// and the other, on the server's own network (a connection of `settings`
+// on the calling thread), runs `nearSave` once the distant one has sent the
+// first statement of its transaction (its BEGIN): "<no error>" for a save
+// that went through.  The distant workstation is named "WS-DISTANT", the
+// near one "WS-NEAR"; both on the tests' fixed time.
+std::pair<QString, QString> savesBesideADistantOne(
+    const db::ConnectionSettings& settings, int delayMs,
+    const std::function<void(db::Connection& distant)>& distantSave,
+    const std::function<void(db::Connection& near)>& nearSave);
 
 // What `save` is told when it runs on a workstation of the server
 // `settings` name, connected through a relay that loses the answer to its
