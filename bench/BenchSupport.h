@@ -30,10 +30,10 @@
 #include "hospitaldb/Database.h"
 #include "hospitaldb/demo/Demo.h"
 #include "platform/base/AppError.h"
-#include "platform/base/SystemLibrary.h"
 #include "platform/base/VbValues.h"
 #include "platform/db/Connection.h"
 #include "platform/db/ConnectionSettings.h"
+#include "platform/db/LibPq.h"
 #include "platform/db/Pipeline.h"
 #include "platform/db/ServerWait.h"
 
@@ -422,39 +422,6 @@ inline QVariant boundAs(const QVariant& v) {
     }
 }
 
-// libpq's calls that send statements together, for the bare side of a save
-// whose statements go together.
-struct BarePipeline {
-    decltype(&PQenterPipelineMode) enter = nullptr;
-    decltype(&PQexitPipelineMode) exit = nullptr;
-    decltype(&PQpipelineSync) sync = nullptr;
-    decltype(&PQsendQueryParams) send = nullptr;
-    decltype(&PQgetResult) getResult = nullptr;
-    decltype(&PQresultStatus) status = nullptr;
-    decltype(&PQntuples) ntuples = nullptr;
-    decltype(&PQgetvalue) value = nullptr;
-    decltype(&PQclear) clear = nullptr;
-    std::shared_ptr<SystemLibrary> library;
-    static const BarePipeline& get() {
-        static const BarePipeline p = [] {
-            BarePipeline p;
-            p.library = std::make_shared<SystemLibrary>(QStringLiteral("pq"), 5, QStringLiteral("libpq5"));
-            p.library->resolve(p.enter, "PQenterPipelineMode");
-            p.library->resolve(p.exit, "PQexitPipelineMode");
-            p.library->resolve(p.sync, "PQpipelineSync");
-            p.library->resolve(p.send, "PQsendQueryParams");
-            p.library->resolve(p.getResult, "PQgetResult");
-            p.library->resolve(p.status, "PQresultStatus");
-            p.library->resolve(p.ntuples, "PQntuples");
-            p.library->resolve(p.value, "PQgetvalue");
-            p.library->resolve(p.clear, "PQclear");
-            return p;
-        }();
-        p.library->check();
-        return p;
-    }
-};
-
 // Statements of the program sent again bare through QSqlQuery on the same
 // session, as a plain program would: each statement with values prepared
 // once (prepare()) and bound as the program binds them, each one without
@@ -495,7 +462,7 @@ public:
     // session); the first column of the last one's first row, when it
     // reads.
     QVariant sendTogether(const QList<QPair<QString, db::Params>>& statements) {
-        const BarePipeline& pl = BarePipeline::get();
+        const db::LibPq& pl = db::LibPq::get();
         const QVariant handle = d_.driver()->handle();
         PGconn* conn = *static_cast<PGconn* const*>(handle.constData());
         std::vector<QByteArray> texts;
@@ -510,25 +477,26 @@ public:
                                                                             : values[i][k].constData());
         }
         QVariant first;
-        bool failed = !pl.enter(conn);
+        bool failed = !pl.enterPipelineMode(conn);
         for (qsizetype i = 0; i < statements.size() && !failed; ++i)
-            failed = !pl.send(conn, texts[i].constData(), int(pointers[i].size()), nullptr,
-                              pointers[i].data(), nullptr, nullptr, 0);
-        failed = failed || !pl.sync(conn);
+            failed = !pl.sendQueryParams(conn, texts[i].constData(), int(pointers[i].size()), nullptr,
+                                         pointers[i].data(), nullptr, nullptr, 0);
+        failed = failed || !pl.pipelineSync(conn);
         for (qsizetype i = 0; i < statements.size() && !failed; ++i) {
             PGresult* r = pl.getResult(conn);
-            if (pl.status(r) != PGRES_COMMAND_OK && pl.status(r) != PGRES_TUPLES_OK) failed = true;
-            if (i == statements.size() - 1 && pl.status(r) == PGRES_TUPLES_OK && pl.ntuples(r) > 0)
-                first = QString::fromUtf8(pl.value(r, 0, 0));
+            if (pl.resultStatus(r) != PGRES_COMMAND_OK && pl.resultStatus(r) != PGRES_TUPLES_OK)
+                failed = true;
+            if (i == statements.size() - 1 && pl.resultStatus(r) == PGRES_TUPLES_OK && pl.ntuples(r) > 0)
+                first = QString::fromUtf8(pl.getvalue(r, 0, 0));
             pl.clear(r);
             while (PGresult* rest = pl.getResult(conn)) pl.clear(rest);
         }
         while (PGresult* r = pl.getResult(conn)) {
-            const bool synced = pl.status(r) == PGRES_PIPELINE_SYNC;
+            const bool synced = pl.resultStatus(r) == PGRES_PIPELINE_SYNC;
             pl.clear(r);
             if (synced) break;
         }
-        pl.exit(conn);
+        pl.exitPipelineMode(conn);
         if (failed) throw AppError(QString(), QStringLiteral("bare statements sent together failed"));
         return first;
     }

@@ -49,6 +49,11 @@ const LibPq& LibPq::get() {
         lib.resolve(f.errorMessage, "PQerrorMessage");
         lib.resolve(f.sslInUse, "PQsslInUse");
         lib.resolve(f.sslStruct, "PQsslStruct");
+        lib.resolve(f.enterPipelineMode, "PQenterPipelineMode");
+        lib.resolve(f.exitPipelineMode, "PQexitPipelineMode");
+        lib.resolve(f.pipelineSync, "PQpipelineSync");
+        lib.resolve(f.sendQueryParams, "PQsendQueryParams");
+        lib.resolve(f.cmdTuples, "PQcmdTuples");
         lib.resolveIfThere(f.sslPending, "SSL_pending");
         return l;
     }();

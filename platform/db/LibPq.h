@@ -41,6 +41,12 @@ struct LibPq {
     decltype(&PQerrorMessage) errorMessage;
     decltype(&PQsslInUse) sslInUse;
     decltype(&PQsslStruct) sslStruct;
+    // The pipeline mode: statements sent together (Pipeline.h).
+    decltype(&PQenterPipelineMode) enterPipelineMode;
+    decltype(&PQexitPipelineMode) exitPipelineMode;
+    decltype(&PQpipelineSync) pipelineSync;
+    decltype(&PQsendQueryParams) sendQueryParams;
+    decltype(&PQcmdTuples) cmdTuples;
     // OpenSSL's SSL_pending, from the library libpq brings for TLS; null
     // without it.
     int (*sslPending)(const void* ssl) = nullptr;

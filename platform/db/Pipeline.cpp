@@ -10,38 +10,12 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/base/SystemLibrary.h"
 #include "platform/base/VbValues.h"
 #include "platform/db/LibPq.h"
 
 namespace db {
 
 namespace {
-
-// What of libpq the pipeline mode needs, beside LibPq's.
-struct PipelineCalls {
-    decltype(&PQenterPipelineMode) enter = nullptr;
-    decltype(&PQexitPipelineMode) exit = nullptr;
-    decltype(&PQpipelineSync) sync = nullptr;
-    decltype(&PQsendQueryParams) sendQueryParams = nullptr;
-    decltype(&PQcmdTuples) cmdTuples = nullptr;
-    std::shared_ptr<SystemLibrary> library;
-
-    static const PipelineCalls& get() {
-        static const PipelineCalls loaded = [] {
-            PipelineCalls p;
-            p.library = std::make_shared<SystemLibrary>(QStringLiteral("pq"), 5, QStringLiteral("libpq5"));
-            p.library->resolve(p.enter, "PQenterPipelineMode");
-            p.library->resolve(p.exit, "PQexitPipelineMode");
-            p.library->resolve(p.sync, "PQpipelineSync");
-            p.library->resolve(p.sendQueryParams, "PQsendQueryParams");
-            p.library->resolve(p.cmdTuples, "PQcmdTuples");
-            return p;
-        }();
-        loaded.library->check();
-        return loaded;
-    }
-};
 
 struct Item {
     QString sql;
@@ -257,7 +231,6 @@ public:
                                        "NUL character).  Please remove it and try again."));
         }
         const LibPq& pq = LibPq::get();
-        const PipelineCalls& pl = PipelineCalls::get();
         PGconn* const conn = c.pgconn_;
         // The statements' texts and values, kept until they are sent.
         std::vector<QByteArray> texts;
@@ -278,21 +251,21 @@ public:
         bool entered = false, done = false, sentAny = false;
         c.statementSent_.start();
         c.waitForServer([&] {
-            if (!pl.enter(conn)) return;
+            if (!pq.enterPipelineMode(conn)) return;
             entered = sentAny = true;
             // Whatever happens, the session leaves the pipeline mode for the
             // driver's next statement (libpq refuses while answers wait).
             qsizetype sent = 0;
             bool answered = false;
             const auto leave = qScopeGuard([&] {
-                if (pl.exit(conn)) entered = false;
+                if (pq.exitPipelineMode(conn)) entered = false;
                 done = answered && sent == items.size() && !entered;
             });
             for (; sent < items.size(); ++sent)
-                if (!pl.sendQueryParams(conn, texts[sent].constData(), int(pointers[sent].size()), nullptr,
+                if (!pq.sendQueryParams(conn, texts[sent].constData(), int(pointers[sent].size()), nullptr,
                                         pointers[sent].data(), nullptr, nullptr, 0))
                     break;
-            if (!pl.sync(conn)) return;
+            if (!pq.pipelineSync(conn)) return;
             // Each statement's answer ends with no result; the sync's last.
             for (qsizetype i = 0; i < sent; ++i) {
                 PGresult* r = PQgetResult(conn);
@@ -305,7 +278,7 @@ public:
                     state = s ? QString::fromUtf8(s) : QString();
                     message = m ? QString::fromUtf8(m) : QString::fromUtf8(pq.errorMessage(conn)).trimmed();
                 } else if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) {
-                    out.changed[i] = QByteArray(pl.cmdTuples(r)).toInt();
+                    out.changed[i] = QByteArray(pq.cmdTuples(r)).toInt();
                     if (items.at(i).read && i == items.size() - 1) out.rows = rowsOf(pq, r);
                 }
                 pq.clear(r);

@@ -50,6 +50,22 @@ void putLines(posting::ChargeLines& lines) {
     lines.line(1).stockChoice = QStringLiteral("Proceed With Transaction");
 }
 
+// The open admission's in-patient slip from the workstation `host`.
+posting::ManualCharge inPatientCharge(const QString& host = QString(),
+                                      const QString& employee = QStringLiteral("1001")) {
+    posting::ManualCharge m;
+    m.screen = posting::ChargeScreen::InPatient;
+    m.hospitalNumber = QStringLiteral("H-") + kAdmOpen;
+    m.patientId = kAdmOpen;
+    m.roomNumber = QStringLiteral("201");
+    m.employeeCode = employee;
+    m.locationId = QStringLiteral("20");
+    m.hostId = host;
+    m.shift = 1;
+    m.now = testsupport::fixedNow();
+    return m;
+}
+
 }  // namespace
 
 class TestChargeFaults : public DbTestCase {
@@ -192,15 +208,7 @@ private Q_SLOTS:
         QFETCH(double, amount);
         QFETCH(QString, message);
         undoSave();
-        posting::ManualCharge charge;
-        charge.screen = posting::ChargeScreen::InPatient;
-        charge.hospitalNumber = QStringLiteral("H-") + kAdmOpen;
-        charge.patientId = kAdmOpen;
-        charge.roomNumber = QStringLiteral("201");
-        charge.employeeCode = QStringLiteral("1001");
-        charge.locationId = QStringLiteral("20");
-        charge.shift = 1;
-        charge.now = testsupport::fixedNow();
+        const posting::ManualCharge charge = inPatientCharge();
         posting::ChargeSlipRules rules;
         rules.maxLines = 2;
         rules.counter = DocumentCounters::dispensingChargeSlipCounter();
@@ -223,19 +231,6 @@ private Q_SLOTS:
         if (backend() != db::Backend::PostgreSQL) QSKIP("a server far away is a PostgreSQL server");
         undoSave();
         constexpr int kLong = 100;
-        const auto charge = [](const QString& host) {
-            posting::ManualCharge m;
-            m.screen = posting::ChargeScreen::InPatient;
-            m.hospitalNumber = QStringLiteral("H-") + kAdmOpen;
-            m.patientId = kAdmOpen;
-            m.roomNumber = QStringLiteral("201");
-            m.employeeCode = QStringLiteral("1001");
-            m.locationId = QStringLiteral("20");
-            m.hostId = host;
-            m.shift = 1;
-            m.now = testsupport::fixedNow();
-            return m;
-        };
         const auto post = [&](db::Connection& ws, int count) {
             posting::ChargeSlipRules rules;
             rules.maxLines = count;
@@ -257,7 +252,7 @@ private Q_SLOTS:
                 l.amount = 12.5;
             }
             const posting::ChargePass pass =
-                posting::PostChargePass(ws, lines, charge(ws.hostId().value_or(QString())), rules);
+                posting::PostChargePass(ws, lines, inPatientCharge(ws.hostId().value_or(QString())), rules);
             if (pass.rows.size() != count)
                 throw AppError(QString(), QStringLiteral("the slip was not whole"));
         };
@@ -301,16 +296,7 @@ private Q_SLOTS:
             try {
                 std::unique_ptr<db::Connection> ws = db::Connection::open(settings);
                 ws->setHostId(host);
-                posting::ManualCharge charge;
-                charge.screen = posting::ChargeScreen::InPatient;
-                charge.hospitalNumber = QStringLiteral("H-") + kAdmOpen;
-                charge.patientId = kAdmOpen;
-                charge.roomNumber = QStringLiteral("201");
-                charge.employeeCode = host;
-                charge.locationId = QStringLiteral("20");
-                charge.hostId = host;
-                charge.shift = 1;
-                charge.now = testsupport::fixedNow();
+                const posting::ManualCharge charge = inPatientCharge(host, host);
                 posting::ChargeSlipRules rules;
                 rules.maxLines = 2;
                 rules.counter = DocumentCounters::dispensingChargeSlipCounter();
