@@ -477,15 +477,24 @@ public:
                                                                             : values[i][k].constData());
         }
         QVariant first;
+        QString why;
+        // What Qt's driver left of the statement before (the end of its
+        // answer, which the driver takes only when it runs another).
+        while (PGresult* r = pl.getResult(conn)) pl.clear(r);
         bool failed = !pl.enterPipelineMode(conn);
         for (qsizetype i = 0; i < statements.size() && !failed; ++i)
             failed = !pl.sendQueryParams(conn, texts[i].constData(), int(pointers[i].size()), nullptr,
                                          pointers[i].data(), nullptr, nullptr, 0);
         failed = failed || !pl.pipelineSync(conn);
+        if (failed) why = QString::fromUtf8(pl.errorMessage(conn)).trimmed();
         for (qsizetype i = 0; i < statements.size() && !failed; ++i) {
             PGresult* r = pl.getResult(conn);
-            if (pl.resultStatus(r) != PGRES_COMMAND_OK && pl.resultStatus(r) != PGRES_TUPLES_OK)
+            if (pl.resultStatus(r) != PGRES_COMMAND_OK && pl.resultStatus(r) != PGRES_TUPLES_OK) {
                 failed = true;
+                const char* m = r ? pl.resultErrorField(r, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+                why = QStringLiteral("%1 (%2)").arg(QString::fromUtf8(m ? m : pl.errorMessage(conn)),
+                                                    statements.at(i).first.left(60));
+            }
             if (i == statements.size() - 1 && pl.resultStatus(r) == PGRES_TUPLES_OK && pl.ntuples(r) > 0)
                 first = QString::fromUtf8(pl.getvalue(r, 0, 0));
             pl.clear(r);
@@ -497,7 +506,7 @@ public:
             if (synced) break;
         }
         pl.exitPipelineMode(conn);
-        if (failed) throw AppError(QString(), QStringLiteral("bare statements sent together failed"));
+        if (failed) throw AppError(QString(), QStringLiteral("bare statements sent together failed: ") + why);
         return first;
     }
     // Reads every row left, each of its values, and lets the statement go.
