@@ -200,8 +200,10 @@ protected:
     // A window closed while input held for it waits: that input is dropped.
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::Hide && !event->spontaneous() && watched->isWidgetType() &&
-            static_cast<QWidget*>(watched)->isWindow())
+            static_cast<QWidget*>(watched)->isWindow()) {
             std::erase_if(held_, [watched](const Held& h) { return h.window == watched; });
+            if (held_.empty()) watchClosings(false);
+        }
         return false;
     }
 
