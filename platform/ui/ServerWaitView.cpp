@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QStatusBar>
@@ -111,16 +112,22 @@ public:
             source = w.source();
         }
     }
-    std::unique_ptr<QEvent> made() const {
-        if (kind == QEvent::Wheel)
-            return std::make_unique<QWheelEvent>(position, globalPosition, pixelDelta, angleDelta, buttons,
-                                                 modifiers, phase, inverted, source, device);
-        return std::make_unique<QMouseEvent>(kind, position, scenePosition, globalPosition, button, buttons,
-                                             modifiers, device);
+    std::unique_ptr<QEvent> made() const { return madeAt(position, scenePosition); }
+    // The same, for the system's window of `window` (a menu that stands).
+    std::unique_ptr<QEvent> madeFor(const QWidget& window) const {
+        const QPointF at = window.mapFromGlobal(globalPosition);
+        return madeAt(at, at);
     }
     const QEvent::Type kind;
 
 private:
+    std::unique_ptr<QEvent> madeAt(QPointF at, QPointF inWindow) const {
+        if (kind == QEvent::Wheel)
+            return std::make_unique<QWheelEvent>(at, globalPosition, pixelDelta, angleDelta, buttons,
+                                                 modifiers, phase, inverted, source, device);
+        return std::make_unique<QMouseEvent>(kind, at, inWindow, globalPosition, button, buttons, modifiers,
+                                             device);
+    }
     QPointF position, scenePosition, globalPosition;
     Qt::MouseButton button;
     Qt::MouseButtons buttons;
@@ -156,20 +163,30 @@ std::unique_ptr<QEvent> keep(const QEvent& event) {
 
 // Hands on the keys and clicks held during a wait as if they were made now:
 // one at a time, in the order they came, each once the one before has been
-// answered.  So a key that opens a dialog (a picker, a question) has the
-// keys typed after it go to that dialog, as they would had the program not
-// waited, and a key whose answer waits for the server again has the rest
-// wait with it.  A box that the program opens as the wait ends (the failure
-// that ended it) takes none of them: they wait until it is closed, and go
-// to the window they were typed into.
+// answered.  So a key that opens a dialog (a picker) or a menu has the keys
+// typed after it go to that dialog or menu, as they would had the program
+// not waited, and a key whose answer waits for the server again has the
+// rest wait with it.  A message box (a failure, a question) takes none of
+// the keys typed before it appeared, whatever opened it: they wait until it
+// is closed, and go to the window they were typed into.  Keys and clicks
+// held for a window that has closed meanwhile belong to nobody: they are
+// dropped, never handed to the window that took its place.
 class HeldInput : public QObject {
 public:
     static HeldInput& instance() {
         static HeldInput* h = new HeldInput;
         return *h;
     }
+    bool holds() const { return !held_.empty(); }
     void take(db::ServerWait::HeldInput held) {
-        for (auto& [to, event] : held) held_.push_back({to, std::move(event)});
+        for (auto& [to, event] : held) {
+            if (!to) continue;
+            QWidget* window = windowOf(to);
+            // Closed before the wait was over.
+            if (window && !window->isVisible()) continue;
+            held_.push_back({to, window, window != nullptr, std::move(event)});
+        }
+        watchClosings(!held_.empty());
         later(0);
     }
 
@@ -180,10 +197,23 @@ protected:
         handOn();
         return true;
     }
+    // A window closed while input held for it waits: that input is dropped.
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Hide && !event->spontaneous() && watched->isWidgetType() &&
+            static_cast<QWidget*>(watched)->isWindow()) {
+            std::erase_if(held_, [watched](const Held& h) { return h.window == watched; });
+            if (held_.empty()) watchClosings(false);
+        }
+        return false;
+    }
 
 private:
     struct Held {
         QPointer<QObject> to;
+        // The window it was made in, while it stands (`inWindow`: it was
+        // made in one).
+        QPointer<QWidget> window;
+        bool inWindow = false;
         std::unique_ptr<QEvent> event;
     };
     static constexpr QEvent::Type kHandOn = QEvent::Type(QEvent::User + 0x5701);
@@ -194,6 +224,15 @@ private:
     static constexpr int kActivationLooks = 100;
 
     HeldInput() = default;
+
+    void watchClosings(bool on) {
+        if (on == watching_) return;
+        watching_ = on;
+        if (on)
+            qApp->installEventFilter(this);
+        else
+            qApp->removeEventFilter(this);
+    }
 
     void later(int ms) {
         if (held_.empty() || pending_) return;
@@ -218,15 +257,30 @@ private:
         // A wait holds it all again; its end goes on from here.
         while (!db::ServerWait::holding() && !held_.empty()) {
             Held& first = held_.front();
-            if (!first.to) {
+            if (!first.to || (first.inWindow && !first.window)) {
                 held_.pop_front();
                 continue;
             }
             QObject* to = first.to;
             const bool typing = isTyping(first.event->type());
-            QWidget* window = windowOf(to);
-            if (QWidget* modal = blockerOf(window)) {
-                if (!openedByHeld(modal)) {
+            QWidget* window = first.window;
+            if (QWidget* menu = QApplication::activePopupWidget()) {
+                // A menu a key before opened takes what comes after it as it
+                // takes what is made while it stands: the keys, and a click,
+                // which beside it closes it and is not taken.
+                if (!typing) {
+                    std::unique_ptr<QEvent> click;
+                    if (first.event->type() == KeptPointer::kType)
+                        click = static_cast<const KeptPointer&>(*first.event).madeFor(*menu);
+                    held_.pop_front();
+                    if (!click || !menu->windowHandle()) continue;
+                    later(0);
+                    QCoreApplication::sendEvent(menu->windowHandle(), click.get());
+                    return;
+                }
+                to = menu->focusWidget() ? menu->focusWidget() : menu;
+            } else if (QWidget* modal = blockerOf(window)) {
+                if (!openedByHeld(modal) || qobject_cast<QMessageBox*>(modal)) {
                     later(kLookAgainMs);
                     return;
                 }
@@ -256,10 +310,12 @@ private:
             shownAtHandOver_.pop_back();
             return;
         }
+        if (held_.empty()) watchClosings(false);
     }
 
     std::deque<Held> held_;
     bool pending_ = false;
+    bool watching_ = false;
     int activationLooks_ = 0;
     // The windows shown as each hand-over in progress began, the outermost
     // first.
@@ -272,6 +328,10 @@ void showServerWaits() {
     db::ServerWait::setIndicator(indicate);
     db::ServerWait::setInputHandling(
         {keep, [](db::ServerWait::HeldInput held) { HeldInput::instance().take(std::move(held)); }});
+}
+
+bool inputHeld() {
+    return HeldInput::instance().holds() || db::ServerWait::holding();
 }
 
 }  // namespace ui

@@ -13,6 +13,10 @@ namespace ui {
 // has answered or the wait has ended.
 void showServerWaits();
 
+// Whether keys or clicks held during a wait are still to be handed on (or
+// to be dropped): false once each has been taken by a window or dropped.
+bool inputHeld();
+
 inline const QString kServerWaitText =
     QStringLiteral("Waiting for the hospital database server to answer...");
 inline const QString kFolderWaitText =

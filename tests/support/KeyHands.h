@@ -12,7 +12,12 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QTest>
+#include <QWindow>
+#include <chrono>
+#include <functional>
+#include <thread>
 
+#include "platform/db/ServerWait.h"
 #include "platform/ui/PasteGuard.h"
 
 namespace testsupport {
@@ -53,6 +58,21 @@ inline void press(Qt::Key key) {
 inline void type(const QString& text) {
     QTest::keyClicks(QApplication::focusWidget(), text);
     settle();
+}
+
+// What the user does while the program waits for the database server (a
+// wait of `ms`, as a statement's): `hands` type and click meanwhile on the
+// system's window of `window`, as the system hands the user's keys and
+// clicks to it then (QTest on a QWindow).  Nothing of it is taken before
+// the wait is over.
+inline void whileTheProgramWaits(QWidget* window, const std::function<void(QWindow*)>& hands, int ms = 600) {
+    const auto meanwhile = [window = QPointer<QWidget>(window), hands] {
+        if (window && window->windowHandle()) hands(window->windowHandle());
+    };
+    db::ServerWait::run(-1, 0, [&] {
+        QMetaObject::invokeMethod(qApp, meanwhile, Qt::QueuedConnection);
+        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    });
 }
 
 // The ways a text is pasted into a box: the paste keys, Shift+Insert, the

@@ -1,12 +1,14 @@
 #include "tests/support/TestSupport.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QLineEdit>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTest>
 #include <QThread>
 #include <QTimer>
 
@@ -432,6 +434,21 @@ void Modals::handle(ui::Form& form) {
     for (int i = 0; i < queue_.size(); ++i) {
         if (queue_[i].first != name) continue;
         Hands hands = queue_.takeAt(i).second;
+        // The hands begin as a user's do, once the window is the active one:
+        // the system tells the activation of a window shown in its own time
+        // (and gives it back to a window once a prompt over it has closed,
+        // as the desktop does and the offscreen one does not), and until
+        // then keys go to the window that was active before.
+        if (QWidget* w = form.window();
+            w && w->isVisible() && !w->isActiveWindow() && QApplication::activeModalWidget() == w) {
+            w->activateWindow();
+            if (!QTest::qWaitForWindowActive(w))
+                problems_ << QStringLiteral("window %1 never became the active window").arg(name);
+            if (!form.isVisible()) {
+                problems_ << QStringLiteral("window %1 closed before its hands began").arg(name);
+                return;
+            }
+        }
         hands(form);
         if (form.isVisible()) {
             // Hands that leave the window open must close it themselves later

@@ -22,8 +22,6 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
-#include <chrono>
-#include <thread>
 
 #include "platform/db/ServerWait.h"
 #include "platform/ui/AccessKeys.h"
@@ -76,6 +74,16 @@ QLineEdit* box(QWidget* parent, const QString& name, QRect place) {
     return b;
 }
 
+// The dialog the keys typed while the program waits open: one box, txtBox.
+Dialog& dialogWithABox() {
+    Dialog& d = Dialog::instance();
+    d.build = [](QWidget* w) {
+        w->resize(200, 60);
+        box(w, QStringLiteral("txtBox"), QRect(10, 10, 100, 20));
+    };
+    return d;
+}
+
 // The label as it is drawn.
 QImage drawn(QWidget* w) {
     return w->grab().toImage();
@@ -90,32 +98,29 @@ QImage drawnAlone(QWidget* parent, const QString& text, QSize size) {
     return reference.grab().toImage();
 }
 
-// What the user does while the program waits for the database server (a
-// statement taking `ms`), as the system hands it to the window meanwhile:
-// keys (a name per key: "F2", "Esc", "Return", a letter or digit) and, for
+// What the user does while the program waits for the database server, as
+// the system hands it to the window meanwhile: keys (a name per key: "F2",
+// "Esc", "Return", a letter or digit, "Alt+" before a letter) and, for
 // "click", a click on the window's button cmdGo.
-void userMeanwhile(QWidget* window, const QStringList& keys, int ms = 600) {
-    const auto hands = [window = QPointer<QWidget>(window), keys] {
-        if (!window) return;
-        QWindow* handle = window->windowHandle();
-        for (const QString& k : keys) {
+void userMeanwhile(QWidget* window, const QStringList& keys) {
+    whileTheProgramWaits(window, [window = QPointer<QWidget>(window), keys](QWindow* handle) {
+        for (QString k : keys) {
             if (k == QLatin1String("click")) {
                 auto* go = window->findChild<QPushButton*>(QStringLiteral("cmdGo"));
                 QTest::mouseClick(handle, Qt::LeftButton, Qt::NoModifier, go->geometry().center());
                 continue;
             }
+            const bool alt = k.startsWith(QLatin1String("Alt+"));
+            if (alt) k = k.mid(4);
             const Qt::Key key = k == QLatin1String("F2")       ? Qt::Key_F2
                                 : k == QLatin1String("F3")     ? Qt::Key_F3
                                 : k == QLatin1String("F4")     ? Qt::Key_F4
+                                : k == QLatin1String("F5")     ? Qt::Key_F5
                                 : k == QLatin1String("Esc")    ? Qt::Key_Escape
                                 : k == QLatin1String("Return") ? Qt::Key_Return
                                                                : Qt::Key(k.at(0).toUpper().unicode());
-            QTest::keyClick(handle, key);
+            QTest::keyClick(handle, key, alt ? Qt::AltModifier : Qt::NoModifier);
         }
-    };
-    db::ServerWait::run(-1, 0, [&] {
-        QMetaObject::invokeMethod(qApp, hands, Qt::QueuedConnection);
-        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
     });
 }
 
@@ -790,22 +795,21 @@ private Q_SLOTS:
         QCOMPARE(d.queryUnloads - (open ? 1 : 0), modal ? (refuses ? 2 : 1) : 0);
     }
 
-    // A window whose own Esc asks whether to close, told No, is not asked
-    // again as the key goes on to the window; not even when the question,
-    // shown as the desktop shows it, left the window without a focused
-    // control.
     // Keys and clicks made while the program waits for the server are taken
     // once it is over, as if made then: a key that opens a dialog (the
-    // window's own key, or a menu's shortcut) has the keys typed after it go
-    // to the dialog, a click on the window behind it does nothing, and Esc
-    // there brings the rest back to the window; a box that the program
-    // opens as the wait ends takes none of them, they wait for it to be
-    // closed; and keys whose answer waits for the server again come after
-    // those typed before it.
+    // window's own key, a menu's shortcut, a menu's entry chosen by its
+    // access key) has the keys typed after it go to the dialog, a click on
+    // the window behind it does nothing, and Esc there brings the rest back
+    // to the window; a menu opened so takes the keys after it, and a click
+    // closes it, as a click beside a menu does; a message box
+    // takes none of the keys typed before it appeared, whether the program
+    // opens it as the wait ends or as the answer to a key held, they wait
+    // for it to be closed; and keys whose answer waits for the server again
+    // come after those typed before it.
     void whatIsTypedWhileTheProgramWaitsIsTakenAsTyped_data() {
         QTest::addColumn<QStringList>("keys");   // while the program waits
         QTest::addColumn<QStringList>("again");  // while F3's answer waits
-        QTest::addColumn<bool>("boxAtTheEnd");   // the wait ends with a box
+        QTest::addColumn<bool>("boxAtTheEnd");   // the wait ends with a box (F5 waits, then shows one)
         QTest::addColumn<QString>("dialog");     // typed into the dialog; empty: none opened
         QTest::addColumn<QString>("window");     // typed into the window's box
         QTest::addColumn<int>("clicks");         // of cmdGo
@@ -817,11 +821,20 @@ private Q_SLOTS:
         QTest::newRow("a menu's shortcut opens a dialog")
             << QStringList{"F4", "a", "b", "c", "Esc", "z"} << none << false << "abc"
             << "z" << 0 << 0;
+        QTest::newRow("a menu's entry chosen by its access key")
+            << QStringList{"Alt+R", "P", "a", "b", "c", "Esc", "z"} << none << false << "abc"
+            << "z" << 0 << 0;
+        QTest::newRow("a menu opened, then a click")
+            << QStringList{"Alt+R", "click", "z"} << none << false << ""
+            << "z" << 0 << 0;
         QTest::newRow("a click behind the dialog")
             << QStringList{"F2", "click", "q", "Esc", "click"} << none << false << "q"
             << "" << 1 << 0;
         QTest::newRow("the wait ends with a box") << QStringList{"4", "2", "Return"} << none << true << ""
                                                   << "42" << 0 << 1;
+        QTest::newRow("a key's answer waits, then shows a box")
+            << QStringList{"F5", "4", "2", "Return"} << none << false << ""
+            << "42" << 0 << 1;
         QTest::newRow("an answer that waits again")
             << QStringList{"1", "F3", "2"} << QStringList{"3", "Return"} << false << ""
             << "123" << 0 << 1;
@@ -835,11 +848,7 @@ private Q_SLOTS:
         QFETCH(int, clicks);
         QFETCH(int, returns);
         ui::showServerWaits();
-        Dialog& d = Dialog::instance();
-        d.build = [](QWidget* w) {
-            w->resize(200, 60);
-            box(w, QStringLiteral("txtBox"), QRect(10, 10, 100, 20));
-        };
+        Dialog& d = dialogWithABox();
         QStringList typedInDialog;
         const auto closeDialog = [&] {
             typedInDialog << d.control<QLineEdit>(QStringLiteral("txtBox"))->text();
@@ -862,10 +871,31 @@ private Q_SLOTS:
             ui::ShowModal(d);
         };
         Owner& o = Owner::instance();
+        QLineEdit* main = nullptr;
+        // A box shown as the program shows it: whether it stood, with nothing
+        // typed meanwhile, until the user closed it (a moment later).
+        int boxesShown = 0;
+        bool boxKeptOpen = true;
+        const auto showBox = [&] {
+            ++boxesShown;
+            testsupport::RealMessageBoxes real;
+            QTimer::singleShot(300, [&] {
+                auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                boxKeptOpen = boxKeptOpen && shown && main->text().isEmpty();
+                if (shown) shown->buttons().first()->click();
+            });
+            ui::MsgBox(QStringLiteral("The save was not completed."), ui::vbExclamation);
+        };
         int clicked = 0, returned = 0;
         o.build = [&](QWidget* w) {
             w->resize(300, 100);
-            auto* b = box(w, QStringLiteral("txtMain"), QRect(10, 10, 100, 20));
+            auto* bar = new QMenuBar(w);
+            QMenu* reports = bar->addMenu(QStringLiteral("&Reports"));
+            reports->addAction(QStringLiteral("&Admission List"));
+            QObject::connect(reports->addAction(QStringLiteral("Dis&penser Report")), &QAction::triggered,
+                             openDialog);
+            bar->setGeometry(0, 0, 300, 20);
+            auto* b = box(w, QStringLiteral("txtMain"), QRect(10, 24, 100, 20));
             QObject::connect(b, &QLineEdit::returnPressed, [&] { ++returned; });
             auto* go = new QPushButton(QStringLiteral("Go"), w);
             go->setObjectName(QStringLiteral("cmdGo"));
@@ -885,39 +915,89 @@ private Q_SLOTS:
                 userMeanwhile(o.window(), again);
                 return true;
             }
+            if (e->key() == Qt::Key_F5) {
+                userMeanwhile(o.window(), {});
+                showBox();
+                return true;
+            }
             return false;
         };
         o.Show();
         QVERIFY(QTest::qWaitForWindowActive(o.window()));
-        auto* main = o.control<QLineEdit>(QStringLiteral("txtMain"));
+        main = o.control<QLineEdit>(QStringLiteral("txtMain"));
         main->setFocus();
 
         userMeanwhile(o.window(), keys);
         // Nothing was taken while the program waited.
         QCOMPARE(main->text(), QString());
         QCOMPARE(typedInDialog.size() + clicked + returned, 0);
-        if (boxAtTheEnd) {
-            bool boxKeptOpen = false;
-            QString whileBoxShown = QStringLiteral("(not looked at)");
-            testsupport::RealMessageBoxes real;
-            QTimer::singleShot(300, [&] {
-                auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-                boxKeptOpen = shown != nullptr;
-                whileBoxShown = main->text();
-                if (shown) shown->buttons().first()->click();
-            });
-            ui::MsgBox(QStringLiteral("The save was not completed."), ui::vbExclamation);
-            QVERIFY2(boxKeptOpen, "a key typed before the box closed it");
-            QCOMPARE(whileBoxShown, QString());
-        }
+        if (boxAtTheEnd) showBox();
+        QTRY_VERIFY(!ui::inputHeld());
         QTRY_COMPARE(typedInDialog, dialog.isEmpty() ? QStringList() : QStringList{dialog});
         QTRY_COMPARE(main->text(), window);
         QTRY_COMPARE(returned, returns);
         QTRY_COMPARE(clicked, clicks);
+        QCOMPARE(boxesShown, int(boxAtTheEnd || keys.contains(QStringLiteral("F5"))));
+        QVERIFY2(boxKeptOpen, "a key typed before the box appeared closed it");
         QVERIFY(!d.isLoaded());
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        QCOMPARE(QApplication::activePopupWidget(), nullptr);
     }
 
+    // Keys typed while the program waits into a window that closes before
+    // they are taken (a key before them closed it, or the program did)
+    // belong to nobody: they are dropped, never handed to the window
+    // beneath, whether the window is gone or only hidden.
+    void keysForAWindowThatClosedMeanwhileAreDropped_data() {
+        QTest::addColumn<bool>("unloaded");  // Esc unloads the dialog; else hides it
+        QTest::newRow("unloaded") << true;
+        QTest::newRow("hidden") << false;
+    }
+    void keysForAWindowThatClosedMeanwhileAreDropped() {
+        QFETCH(bool, unloaded);
+        ui::showServerWaits();
+        Dialog& d = dialogWithABox();
+        QString typedInDialog;
+        d.keyDown = [&](QKeyEvent* e) {
+            if (e->key() != Qt::Key_Escape) return false;
+            typedInDialog = d.control<QLineEdit>(QStringLiteral("txtBox"))->text();
+            if (unloaded)
+                d.Unload();
+            else
+                d.Hide();
+            return true;
+        };
+        Owner& o = Owner::instance();
+        int returned = 0;
+        o.build = [&](QWidget* w) {
+            w->resize(300, 100);
+            auto* b = box(w, QStringLiteral("txtMain"), QRect(10, 10, 100, 20));
+            QObject::connect(b, &QLineEdit::returnPressed, [&] { ++returned; });
+        };
+        o.Show();
+        QVERIFY(QTest::qWaitForWindowActive(o.window()));
+        auto* main = o.control<QLineEdit>(QStringLiteral("txtMain"));
+        main->setFocus();
+        ui::setModalHandler([&](ui::Form& f) {
+            QVERIFY(QTest::qWaitForWindowActive(f.window()));
+            f.control<QLineEdit>(QStringLiteral("txtBox"))->setFocus();
+            userMeanwhile(f.window(), {"a", "Esc", "b", "Return", "c"});
+        });
+        ui::ShowModal(d);
+        ui::setModalHandler({});
+        QTRY_VERIFY(!ui::inputHeld());
+        QCOMPARE(typedInDialog, QStringLiteral("a"));
+        QVERIFY(!d.isVisible());
+        QCOMPARE(main->text(), QString());
+        QCOMPARE(returned, 0);
+        if (!unloaded) QCOMPARE(d.control<QLineEdit>(QStringLiteral("txtBox"))->text(), QStringLiteral("a"));
+        d.Unload();
+    }
+
+    // A window whose own Esc asks whether to close, told No, is not asked
+    // again as the key goes on to the window; not even when the question,
+    // shown as the desktop shows it, left the window without a focused
+    // control.
     void escAsksAWindowWithItsOwnEscOnce() {
         Dialog& d = Dialog::instance();
         d.build = [](QWidget* w) {
