@@ -51,6 +51,7 @@ void EntryForm::createEntryControls(QWidget* window, QWidget* gridContainer, con
     const bool in = kind_ == PatientKind::InPatient;
     lines.clearAll();
     isBarCodePrint = false;
+    lockedScan_ = {};
 
     EntryGrid::Hooks hooks;
     hooks.commit = [this] { txtEntry_DblClick(); };
@@ -64,7 +65,10 @@ void EntryForm::createEntryControls(QWidget* window, QWidget* gridContainer, con
     hooks.editorLocked = [this](int col) { return editorLocked(col); };
     hooks.lineLocked = [this](int row) { return lineLocked(row); };
     hooks.enterInEditor = [this] { txtEntry_Enter(); };
-    hooks.cellEntered = [this] { cellEntered(); };
+    hooks.cellEntered = [this] {
+        lockedScan_.cellEntered();
+        cellEntered();
+    };
     hooks.lockedLineTyped = [this](QKeyEvent* e) { typedOnLockedLine(e); };
     grid_ = new EntryGrid(gridContainer, layout, lines, std::move(hooks));
 
@@ -154,6 +158,32 @@ void EntryForm::returnTypingFocus(QPushButton* button) {
     // next key is typed.
     if (!takes(back) && grid_) back = grid_->flexMSEntry();
     if (takes(back)) back->setFocus(Qt::OtherFocusReason);
+}
+
+void EntryForm::scanOnLockedLine(QKeyEvent* event, bool checking, int lastRow,
+                                 const std::function<bool(int)>& waits,
+                                 const std::function<void(int)>& goOnAt) {
+    if (!grid_) return;
+    const int row = grid_->Row();
+    if (const int to = checking ? lockedScan_.goOn(row, lastRow, waits) : 0) {
+        goOnAt(to);
+        QLineEdit* editor = grid_ ? grid_->txtEntry() : nullptr;
+        if (editor && editor->isVisible()) {
+            editor->clear();
+            editor->insert(event->text());
+            editor->setFocus(Qt::OtherFocusReason);
+        }
+        return;
+    }
+    const QString told = lockedScan_.lockedNotice(row);
+    if (!told.isEmpty()) ui::MsgBox(told, ui::vbInformation);
+}
+
+bool EntryForm::scanMovedHere(int row) {
+    const QString told = lockedScan_.movedNotice(row);
+    if (told.isEmpty()) return true;
+    ui::MsgBox(told, ui::vbInformation);
+    return grid_ && controls_;
 }
 
 void EntryForm::controlsDestroyed() {

@@ -9,6 +9,7 @@
 #include "platform/ui/Form.h"
 #include "platform/ui/MsgBox.h"
 #include "posting/EntryGrid.h"
+#include "posting/ScanWalk.h"
 
 class QLabel;
 class QPushButton;
@@ -208,6 +209,18 @@ protected:
     // A character typed on such a line; dropped unless the screen says
     // what becomes of it.
     virtual void typedOnLockedLine(QKeyEvent*) {}
+    // ---- A scan typed on a cancelled request's line (LockedLineScan), as
+    // the screens that check bar codes line by line settle it: their
+    // typedOnLockedLine hands the key here, and their check of a scanned
+    // line starts with scanMovedHere.  `checking`: bar codes are checked;
+    // `waits`: the line is still to be scanned; `goOnAt`: the screen's scan
+    // goes on at the line, the editor over its code.  The scan's first
+    // character stands in the editor there.
+    void scanOnLockedLine(QKeyEvent* event, bool checking, int lastRow, const std::function<bool(int)>& waits,
+                          const std::function<void(int)>& goOnAt);
+    // Tells that the scan checked on `row` began on a cancelled line, if it
+    // did; false when the screen closed while told.
+    bool scanMovedHere(int row);
     // The price override's figures of a line; nothing leaves the line alone.
     virtual std::optional<PriceOverride> priceOverrideOf(int row) const { return std::nullopt; }
     virtual void applyPriceOverride(int row, double unitPrice, double amount) {}
@@ -238,6 +251,7 @@ private:
 
     PatientKind kind_;
     int priceOverrideColumn_;
+    LockedLineScan lockedScan_;
     // The control other than a button that last had the focus: where the
     // pharmacist was typing or scanning.
     QPointer<QWidget> typingFocus_;

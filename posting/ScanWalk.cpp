@@ -10,6 +10,48 @@ ScanStep NextScanStep(int scanRow, int lastRow) {
     return {std::max(1, std::min(2, lastRow)), false};
 }
 
+ScanStep NextScanStep(int scanRow, int lastRow, const std::function<bool(int row)>& passOver) {
+    ScanStep step = NextScanStep(scanRow, lastRow);
+    while (step.row < lastRow && passOver(step.row)) ++step.row;
+    return step;
+}
+
+int LockedLineScan::goOn(int row, int lastRow, const std::function<bool(int row)>& waits) {
+    int to = 0;
+    for (int r = row + 1; r <= lastRow && !to; ++r)
+        if (waits(r)) to = r;
+    for (int r = 1; r < row && !to; ++r)
+        if (waits(r)) to = r;
+    movedFrom_ = to ? row : 0;
+    movedTo_ = to;
+    return to;
+}
+
+QString LockedLineScan::movedNotice(int row) {
+    const int from = movedFrom_;
+    const bool here = movedTo_ != 0 && movedTo_ == row;
+    movedFrom_ = movedTo_ = 0;
+    return here ? ScanMovedMessage(from, row) : QString();
+}
+
+QString LockedLineScan::lockedNotice(int row) {
+    if (toldRow_ == row) return QString();
+    toldRow_ = row;
+    return LockedLineMessage(row);
+}
+
+QString LockedLineMessage(int row) {
+    return QStringLiteral("The request of line %1 was cancelled: the line takes no entry.").arg(row);
+}
+
+QString ScanMovedMessage(int from, int to) {
+    return QStringLiteral(
+               "The request of line %1 was cancelled, so the scan was not taken there.  It is checked on "
+               "line %2, the next line to scan.")
+        .arg(from)
+        .arg(to);
+}
+
 bool ScanIsLines(const QString& lineBarcode, const QString& lineCode, const QString& scanned,
                  const std::function<QString()>& itemOfScan) {
     const QString own = lineBarcode.trimmed();

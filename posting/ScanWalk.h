@@ -20,6 +20,43 @@ struct ScanStep {
 // entered marks nothing and goes to the second line, or to the last line
 // of a grid that has no second.
 ScanStep NextScanStep(int scanRow, int lastRow);
+// The same walk past the lines that wait for no scan (`passOver`: a
+// cancelled request's line): the next line that waits, or the last line
+// whatever it is.
+ScanStep NextScanStep(int scanRow, int lastRow, const std::function<bool(int row)>& passOver);
+
+// A scan typed while a line that takes no entry is current (a cancelled
+// request's, on which the grid opens no editor) is not lost: under bar-code
+// checking it goes on to the next line still to be scanned, after that one,
+// else before it, and that line's check tells so first; otherwise, or with
+// no line waiting, the pharmacist is told once per visit of the line that
+// it takes no entry.  A screen keeps one of these and carries out what it
+// answers.
+class LockedLineScan {
+public:
+    // The line a scan typed on `row` goes on to among lines 1 to `lastRow`
+    // (`waits`: still to be scanned); 0 when none.  Remembered until the
+    // next check (movedNotice).
+    int goOn(int row, int lastRow, const std::function<bool(int row)>& waits);
+    // At the check of a scan on `row`: ScanMovedMessage when the scan came
+    // there from a cancelled line, else empty.  The move is forgotten.
+    QString movedNotice(int row);
+    // A key on `row` that goes nowhere: LockedLineMessage the first time
+    // in the line's visit, then empty.
+    QString lockedNotice(int row);
+    // A cell was entered: the line's next visit is told again.
+    void cellEntered() { toldRow_ = 0; }
+
+private:
+    int movedFrom_ = 0;
+    int movedTo_ = 0;
+    int toldRow_ = 0;
+};
+// Keys typed on a cancelled line, which takes no entry.
+QString LockedLineMessage(int row);
+// A scan begun on a cancelled line (`from`) is checked on the next line
+// still to be scanned (`to`).
+QString ScanMovedMessage(int from, int to);
 
 // Whether the box scanned is taken as the line's.  It is when it carries
 // the line's bar code (the same characters, letter case counting, blanks

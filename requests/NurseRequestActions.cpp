@@ -335,15 +335,7 @@ NurseRequestForm::Replacement NurseRequestForm::replaceFromCatalogue(const QStri
 
 bool NurseRequestForm::checkScan() {
     const int row = grid().Row();
-    if (scanMovedTo_ != 0) {
-        const int from = scanMovedFrom_;
-        const bool here = scanMovedTo_ == row;
-        scanMovedTo_ = scanMovedFrom_ = 0;
-        if (here) {
-            ui::MsgBox(ScanMovedMessage(from, row), ui::vbInformation);
-            if (!c_) return false;
-        }
-    }
+    if (!scanMovedHere(row) || !c_) return false;
     lines_.line(row).scanFlag.clear();
     posting::ScanSteps steps;
     const RequestLine& l = lines_.line(row);
@@ -400,48 +392,23 @@ bool NurseRequestForm::checkScan() {
 // The scan moves on to the next line, whose code the editor shows.  A
 // cancelled line waits for no scan: the walk passes over it.
 void NurseRequestForm::scanSettled(ScanPicture picture) {
-    const posting::ScanStep next = posting::NextScanStep(scanRow, lines_.lineCount());
+    const posting::ScanStep next =
+        posting::NextScanStep(scanRow, lines_.lineCount(), [this](int r) { return lineLocked(r); });
     if (next.markLine) lines_.line(grid().Row()).scanPicture = picture;
     scanRow = next.row;
-    while (scanRow < lines_.lineCount() && lineLocked(scanRow)) ++scanRow;
     moveToLineCode(scanRow);
 }
 
 void NurseRequestForm::typedOnLockedLine(QKeyEvent* event) {
     if (!c_) return;
-    const int row = grid().Row();
-    if (checkBarCode()) {
-        // The next line still to be scanned, after this one, else before.
-        int to = 0;
-        const auto waits = [this](int r) {
-            const RequestLine& l = lines_.line(r);
-            return l.isOpen() && !l.posted && vb::Val(l.scanFlag) != 1 && !lines_.BlankRow(r);
-        };
-        for (int r = row + 1; r <= lines_.lineCount() && !to; ++r)
-            if (waits(r)) to = r;
-        for (int r = 1; r < row && !to; ++r)
-            if (waits(r)) to = r;
-        if (to) {
-            // The scan goes on there, its first character included; its
-            // check says where it went (checkScan).
-            scanRow = to;
-            scanMovedFrom_ = row;
-            scanMovedTo_ = to;
-            moveToLineCode(to);
-            QLineEdit* editor = grid().txtEntry();
-            if (editor->isVisible()) {
-                editor->clear();
-                editor->insert(event->text());
-                editor->setFocus(Qt::OtherFocusReason);
-            }
-            return;
-        }
-    }
-    // Said once per visit of the line, so that a scan's other characters
-    // do not say it again.
-    if (toldLockedRow_ == row) return;
-    toldLockedRow_ = row;
-    ui::MsgBox(LockedLineMessage(row), ui::vbInformation);
+    const auto waits = [this](int r) {
+        const RequestLine& l = lines_.line(r);
+        return l.isOpen() && !l.posted && vb::Val(l.scanFlag) != 1 && !lines_.BlankRow(r);
+    };
+    scanOnLockedLine(event, checkBarCode(), lines_.lineCount(), waits, [this](int r) {
+        scanRow = r;
+        moveToLineCode(r);
+    });
 }
 
 // The line is to be scanned again: it shows the wrong-code picture and the

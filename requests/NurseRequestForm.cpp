@@ -326,7 +326,6 @@ void NurseRequestForm::Form_Load() {
     discountConfirmed_ = false;
     // A line an earlier opening scanned is not this opening's.
     scanRow = 0;
-    scanMovedTo_ = scanMovedFrom_ = toldLockedRow_ = 0;
     firstActivate_ = true;
     lines_.checkBarCode = gCheckBarCode;
     grid().setLineCount(1);
@@ -689,8 +688,6 @@ void NurseRequestForm::cellEntered() {
     if (!c_) return;
     const int row = grid().Row();
     if (checkBarCode()) scanRow = row;
-    // Each visit of a cancelled line tells once what becomes of a key.
-    toldLockedRow_ = 0;
     followLineAtHand();
     if (saveAllowed()) {
         shell().cmdPrintSave->setEnabled(true);

@@ -326,10 +326,8 @@ private:
     Replacement replaceFromCatalogue(const QString& code, bool accepted);
     bool checkScan();
     void scanSettled(ScanPicture picture);
-    // Keys typed on a cancelled line (the grid opens no editor there):
-    // with bar-code checking the scan goes on to the next line still to be
-    // scanned, and its check says so; otherwise the pharmacist is told
-    // once per visit that the line takes no entry.
+    // Keys typed on a cancelled line (the grid opens no editor there), as
+    // every screen that scans line by line takes them (scanOnLockedLine).
     void typedOnLockedLine(QKeyEvent* event) override;
     void retryScan();
     void moveToLineCode(int row);
@@ -339,11 +337,6 @@ private:
     void markLine(LineState state);
     void showTotal();
     int mouseCol_ = -1;  // the grid column under the mouse pointer
-    // A scan begun on a cancelled line went on to this line (0: none),
-    // from that one: its check tells so first.
-    int scanMovedTo_ = 0;
-    int scanMovedFrom_ = 0;
-    int toldLockedRow_ = 0;
 
     RequestScreen screen_;
     RequestLines lines_;

@@ -35,18 +35,6 @@ bool MarkLine(RequestLine& line, LineState state) {
     return true;
 }
 
-QString LockedLineMessage(int row) {
-    return QStringLiteral("The request of line %1 was cancelled: the line takes no entry.").arg(row);
-}
-
-QString ScanMovedMessage(int from, int to) {
-    return QStringLiteral(
-               "The request of line %1 was cancelled, so the scan was not taken there.  It is checked on "
-               "line %2, the next line to scan.")
-        .arg(from)
-        .arg(to);
-}
-
 void LiftDelay(RequestLine& line) {
     if (line.state == LineState::Delayed) line.state = LineState::Open;
 }

@@ -30,12 +30,6 @@ bool MarkLine(RequestLine& line, LineState state);
 // whose box was scanned); any other line stays as it is.
 void LiftDelay(RequestLine& line);
 
-// Keys typed on a cancelled line, which takes no entry.
-QString LockedLineMessage(int row);
-// A scan begun on a cancelled line (`from`) is checked on the next line
-// still to be scanned (`to`).
-QString ScanMovedMessage(int from, int to);
-
 inline const QString kCancelQuestion = QStringLiteral("Are you sure to cancel the request?");
 inline const QString kDelayQuestion = QStringLiteral("Are you sure to delay this item?");
 // Delay Request on a cancelled line: its request is closed already and

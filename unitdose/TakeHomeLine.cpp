@@ -292,6 +292,12 @@ void ToggleSeniorDiscount(TakeHomeLine& line, double percent) {
 void CancelLine(TakeHomeLine& line) {
     line.cancelled = true;
     line.discountMark = DiscountMark::Cancelled;
+    // Settled as a scan settles a line, however it was cancelled: with
+    // bar-code checking it is ticked.
+    if (line.scan != ScanState::None) {
+        line.scan = ScanState::Accepted;
+        line.scanMark = ScanMark::Checked;
+    }
 }
 
 QList<TakeHomeLine> TakeHomeLinesLeft(const QList<TakeHomeLine>& held, const QList<TakeHomeLine>& listed) {

@@ -178,7 +178,8 @@ void setUnitPrice(TakeHomeLine& line, const Shown& price);
 // amount unformatted.  Nothing on a cancelled line.
 void ToggleSeniorDiscount(TakeHomeLine& line, double percent);
 
-// Marks the line cancelled (the request was cancelled at once).
+// Marks the line cancelled (the request was cancelled at once).  A
+// cancelled line is settled: under bar-code checking it is ticked.
 void CancelLine(TakeHomeLine& line);
 
 // The lines of the screen after a save that another workstation overtook

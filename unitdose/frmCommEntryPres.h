@@ -13,6 +13,7 @@
 
 class QCheckBox;
 class QGroupBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -192,6 +193,12 @@ private:
     void scanCheck();
     void acceptScanned();
     void retryScan();
+    // The cell and the editor go to the line's code, where its scan is
+    // typed.
+    void moveToLineCode(int row);
+    // Keys typed on a cancelled line (the grid opens no editor there), as
+    // every screen that scans line by line takes them (scanOnLockedLine).
+    void typedOnLockedLine(QKeyEvent* event) override;
     bool cancelRequest();
 
     SaveEnd save();

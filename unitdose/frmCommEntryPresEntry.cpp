@@ -207,6 +207,7 @@ posting::ChangeRefusal frmCommEntryPres::fillFromDrug(TakeHomeLine& l, const QSt
 void frmCommEntryPres::scanCheck() {
     posting::EntryGrid& g = grid();
     const int row = g.Row();
+    if (!scanMovedHere(row) || !c_) return;
     TakeHomeLine& l = lines_.line(row);
     l.scan = ScanState::Checking;
     posting::ScanSteps steps;
@@ -236,33 +237,44 @@ void frmCommEntryPres::scanCheck() {
 }
 
 void frmCommEntryPres::acceptScanned() {
-    posting::EntryGrid& g = grid();
-    TakeHomeLine& scanned = lines_.line(g.Row());
+    TakeHomeLine& scanned = lines_.line(grid().Row());
     scanned.scan = ScanState::Accepted;
     // The first scan before any line was entered marks nothing; the cell
-    // goes with the editor to the line of the next scan.
-    const posting::ScanStep next = posting::NextScanStep(scanRow_, lines_.lineCount());
+    // goes with the editor to the line of the next scan, past the lines
+    // whose requests were cancelled.
+    const posting::ScanStep next =
+        posting::NextScanStep(scanRow_, lines_.lineCount(), [this](int r) { return lineLocked(r); });
     if (next.markLine) scanned.scanMark = ScanMark::Checked;
     scanRow_ = next.row;
-    moveToCell(scanRow_, 1);
-    showLines();
-    g.txtEntry()->setText(lines_.cellText(scanRow_, 1));
-    PutTextBox(scanRow_, g.Col());
     // The last line stays where it is: the save follows its scan at once.
-    refreshEntryButtons();
+    moveToLineCode(scanRow_);
 }
 
 void frmCommEntryPres::retryScan() {
-    posting::EntryGrid& g = grid();
-    TakeHomeLine& l = lines_.line(g.Row());
+    TakeHomeLine& l = lines_.line(grid().Row());
     l.scan = ScanState::Unverified;
     l.scanMark = ScanMark::Wrong;
-    const int row = scanRow_ >= 1 ? scanRow_ : g.Row();
+    moveToLineCode(scanRow_ >= 1 ? scanRow_ : grid().Row());
+}
+
+void frmCommEntryPres::moveToLineCode(int row) {
     moveToCell(row, 1);
     showLines();
-    g.txtEntry()->setText(lines_.cellText(row, 1));
+    grid().txtEntry()->setText(lines_.cellText(row, 1));
     PutTextBox(row, 1);
     refreshEntryButtons();
+}
+
+void frmCommEntryPres::typedOnLockedLine(QKeyEvent* event) {
+    if (!c_) return;
+    const auto waits = [this](int r) {
+        const TakeHomeLine& l = lines_.line(r);
+        return !l.cancelled && !l.posted && l.scan != ScanState::Accepted && !lines_.BlankRow(r);
+    };
+    scanOnLockedLine(event, lines_.checkBarCode, lines_.lineCount(), waits, [this](int r) {
+        scanRow_ = r;
+        moveToLineCode(r);
+    });
 }
 
 // ---- The quantity.
@@ -361,7 +373,13 @@ void frmCommEntryPres::applyPriceOverride(int row, double unitPrice, double amou
 // ---- Cancel Request.
 
 void frmCommEntryPres::cmdCancel_Click() {
-    cancelRequest();
+    if (!cancelRequest() || !c_) return;
+    // Settled as the scan dialog's Cancel Request settles it: ticked
+    // (CancelLine), and the scan moves on to the next line.
+    if (lines_.checkBarCode) {
+        scanRow_ = grid().Row();
+        acceptScanned();
+    }
 }
 
 bool frmCommEntryPres::cancelRequest() {

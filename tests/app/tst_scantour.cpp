@@ -9,10 +9,11 @@
 #include <QTest>
 #include <iterator>
 
+#include "platform/ui/Screens.h"
 #include "posting/EntryShellRules.h"
 #include "posting/SaveChecks.h"
 #include "posting/ScanCheck.h"
-#include "platform/ui/Screens.h"
+#include "posting/ScanWalk.h"
 #include "requests/RequestActions.h"
 #include "tests/app/TourHands.h"
 #include "tests/support/DbTestCase.h"
@@ -129,11 +130,10 @@ std::optional<Expected> expectationOf(const DemoLine& l, const QString& input, c
     const bool noBox = !*l.box;
     Expected e;
     if (kind == QLatin1String("cancelled")) {
-        // Cancelled at once (on a request screen ticked as the scan's
-        // Cancel Request ticks it): whatever is scanned on it, nothing goes
-        // out.
+        // Cancelled at once, and ticked as the scan's Cancel Request ticks
+        // it: whatever is scanned on it, nothing goes out.
         if (input != QLatin1String("own box") || !answer.isEmpty()) return std::nullopt;
-        if (l.screen != Screen::TakeHome) e.tick = QStringLiteral("1");
+        e.tick = QStringLiteral("1");
         e.status = QStringLiteral("C");
         return e;
     }
@@ -440,32 +440,50 @@ private Q_SLOTS:
     // opens no editor on it) is not lost: it goes on to the next line still
     // to be scanned, whose check says so first, or, with none waiting, the
     // pharmacist is told that the line takes no entry.  The line cancelled
-    // by the button is ticked as one cancelled from the scan's question.
+    // by the button is ticked as one cancelled from the scan's question, on
+    // the request screens and the take-home screen alike.
     void scanOnACancelledLine_data() {
-        QTest::addColumn<bool>("inPatient");
+        QTest::addColumn<int>("screen");
         QTest::addColumn<bool>("nextWaits");
         for (const char* setup : {"qj-barcode", "generic"})
-            for (const bool in : {true, false})
+            for (const Screen screen : {Screen::InPatient, Screen::OutPatient, Screen::TakeHome}) {
+                // The hospital that works by generic has no take-home screen.
+                if (screen == Screen::TakeHome && QByteArray(setup) == "generic") continue;
                 for (const bool waits : {true, false})
-                    QTest::addRow("%s: %s request, %s", setup, in ? "in-patient" : "out-patient",
+                    QTest::addRow("%s: %s, %s", setup, qPrintable(screenLabel(screen)),
                                   waits ? "the next line waits" : "no line waits")
-                        << in << waits;
+                        << int(screen) << waits;
+            }
     }
     void scanOnACancelledLine() {
-        QFETCH(bool, inPatient);
+        QFETCH(int, screen);
         QFETCH(bool, nextWaits);
+        const bool inPatient = Screen(screen) == Screen::InPatient;
+        const bool takeHome = Screen(screen) == Screen::TakeHome;
         // The line cancelled, and the next line with its own code (its item
         // has no bar code on file).
-        const QString patient = inPatient ? QStringLiteral("26001001") : QStringLiteral("26002001B");
-        const QString station = inPatient ? QStringLiteral("2W") : QStringLiteral("ER");
-        const QString cancelled = inPatient ? QStringLiteral("R2600001") : QStringLiteral("R2600032");
-        const QString next = inPatient ? QStringLiteral("R2600002") : QStringLiteral("R2600033");
-        const QString nextCode = inPatient ? QStringLiteral("SALB25") : QStringLiteral("PNSS1L");
+        const QString patient = inPatient  ? QStringLiteral("26001001")
+                                : takeHome ? QStringLiteral("26001004")
+                                           : QStringLiteral("26002001B");
+        const QString station = inPatient  ? QStringLiteral("2W")
+                                : takeHome ? QString()
+                                           : QStringLiteral("ER");
+        const QString cancelled = inPatient  ? QStringLiteral("R2600001")
+                                  : takeHome ? QStringLiteral("H2600022")
+                                             : QStringLiteral("R2600032");
+        const QString next = inPatient  ? QStringLiteral("R2600002")
+                             : takeHome ? QStringLiteral("H2600023")
+                                        : QStringLiteral("R2600033");
+        const QString nextCode = inPatient  ? QStringLiteral("SALB25")
+                                 : takeHome ? QStringLiteral("20501")
+                                            : QStringLiteral("PNSS1L");
+        const QString table = takeHome ? QStringLiteral("Station.tbNurseHomeMeds")
+                                       : QStringLiteral("Station.tbNurseCommunicationFile");
         QStringList problems, said;
         ui::setMsgBoxHandler([&](const ui::MsgBoxCall& call) {
             said << call.prompt;
-            if (call.prompt == requests::kCancelQuestion || call.prompt == requests::kDelayQuestion ||
-                call.prompt == posting::kUnsavedEntryPrompt)
+            if (call.prompt == requests::kCancelQuestion || call.prompt == takehome::kCancelQuestion ||
+                call.prompt == requests::kDelayQuestion || call.prompt == posting::kUnsavedEntryPrompt)
                 return int(ui::vbYes);
             return int(call.buttons() == ui::vbYesNo ? ui::vbNo : ui::vbOK);
         });
@@ -485,34 +503,47 @@ private Q_SLOTS:
             ui::FlexGrid* g = lookAt(form);
             confirmSeniorPercentage(w);
             // Every other line waits for another day (the next one too, when
-            // none is to wait for the scan).
+            // none is to wait for the scan); the take-home screen, which
+            // has no delay, cancels them.
+            QList<int> cancelledRows;
             for (int r = 1; r < g->Rows(); ++r) {
                 const QString request = g->TextMatrix(r, 10).trimmed();
                 if (request == cancelled || (nextWaits && request == next) || request.isEmpty()) continue;
                 editAt(w, r, 2);
-                clickButton(w, QStringLiteral("cmdDelay"));
+                clickButton(w, takeHome ? QStringLiteral("cmdCancel") : QStringLiteral("cmdDelay"));
+                if (takeHome) cancelledRows << r;
             }
             const int row = lineOf(g, cancelled);
             const int nextRow = lineOf(g, next);
             editAt(w, row, 2);
             clickButton(w, QStringLiteral("cmdCancel"));
-            if (requestStatus(c(), QStringLiteral("Station.tbNurseCommunicationFile"), cancelled) !=
-                QLatin1String("C"))
+            cancelledRows << row;
+            if (requestStatus(c(), table, cancelled) != QLatin1String("C"))
                 problems << QStringLiteral("the request was not cancelled");
             if (tick(g, row) != QLatin1String("1"))
                 problems << QStringLiteral("the cancelled line is not ticked");
+            // The scan moved on to the next line's code, past the cancelled
+            // lines (the last line stays).
+            int walkTo = row + 1;
+            while (walkTo < g->Rows() - 1 && cancelledRows.contains(walkTo)) ++walkTo;
+            walkTo = std::min(walkTo, g->Rows() - 1);
+            if (g->Row() != walkTo || g->Col() != 1)
+                problems << QStringLiteral("the scan waits on line %1, column %2, not on line %3's code")
+                                .arg(g->Row())
+                                .arg(g->Col())
+                                .arg(walkTo);
             // The scan, on the cancelled line.
             editAt(w, row, 1);
             said.clear();
             typeQuickly(nextCode + QStringLiteral("\n"));
             settle();
             if (nextWaits) {
-                if (!said.contains(requests::ScanMovedMessage(row, nextRow)))
+                if (!said.contains(posting::ScanMovedMessage(row, nextRow)))
                     problems << QStringLiteral("not told the scan went on to line %1").arg(nextRow);
                 if (tick(g, nextRow) != QLatin1String("1"))
                     problems << QStringLiteral("the scan did not tick line %1").arg(nextRow);
             } else {
-                if (said != QStringList{requests::LockedLineMessage(row)})
+                if (said != QStringList{posting::LockedLineMessage(row)})
                     problems << QStringLiteral("not told once that line %1 takes no entry").arg(row);
             }
             if (form.isLoaded()) {
@@ -522,9 +553,9 @@ private Q_SLOTS:
         });
         QVariantMap properties{{QStringLiteral("RequestedStationID"), station},
                                {QStringLiteral("PatientID"), patient}};
-        if (!inPatient) properties.insert(QStringLiteral("StationName"), station);
-        ui::openScreen(inPatient ? QStringLiteral("frmCommEntry") : QStringLiteral("frmCommEntryOP"),
-                       properties);
+        if (Screen(screen) == Screen::OutPatient) properties.insert(QStringLiteral("StationName"), station);
+        if (takeHome) properties.insert(QStringLiteral("isHomeMed"), true);
+        ui::openScreen(screenName(Screen(screen)), properties);
         settle();
         if (!shown) problems << QStringLiteral("the screen did not open");
         if (!problems.isEmpty()) problems << QStringLiteral("messages: ") + said.join(QStringLiteral(" / "));

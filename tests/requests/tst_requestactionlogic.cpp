@@ -466,6 +466,74 @@ private Q_SLOTS:
         const posting::ScanStep step = posting::NextScanStep(scanRow, lastRow);
         QCOMPARE(step.row, next);
         QCOMPARE(step.markLine, marked);
+        // With no line to pass over, the same walk.
+        const posting::ScanStep past = posting::NextScanStep(scanRow, lastRow, [](int) { return false; });
+        QCOMPARE(past.row, next);
+        QCOMPARE(past.markLine, marked);
+    }
+
+    // The walk passes over the cancelled lines (which wait for no scan) to
+    // the next line that waits; the last line stays, whatever it is.
+    void scanWalkPastCancelledLines_data() {
+        QTest::addColumn<int>("scanRow");
+        QTest::addColumn<int>("lastRow");
+        QTest::addColumn<QList<int>>("cancelled");
+        QTest::addColumn<int>("next");
+        QTest::addColumn<bool>("marked");
+        QTest::newRow("one cancelled line after") << 1 << 4 << QList<int>{2} << 3 << true;
+        QTest::newRow("two cancelled lines after") << 1 << 5 << QList<int>{2, 3} << 4 << true;
+        QTest::newRow("the line settled itself cancelled") << 2 << 4 << QList<int>{2} << 3 << true;
+        QTest::newRow("the last line cancelled stays") << 2 << 3 << QList<int>{3} << 3 << true;
+        QTest::newRow("before any line, the second cancelled") << 0 << 4 << QList<int>{2} << 3 << false;
+        QTest::newRow("a cancelled line before is no matter") << 3 << 5 << QList<int>{1, 2} << 4 << true;
+    }
+    void scanWalkPastCancelledLines() {
+        QFETCH(int, scanRow);
+        QFETCH(int, lastRow);
+        QFETCH(QList<int>, cancelled);
+        QFETCH(int, next);
+        QFETCH(bool, marked);
+        const posting::ScanStep step =
+            posting::NextScanStep(scanRow, lastRow, [&](int r) { return cancelled.contains(r); });
+        QCOMPARE(step.row, next);
+        QCOMPARE(step.markLine, marked);
+    }
+
+    // A scan typed on a cancelled line goes on to the next line still to
+    // be scanned, after it, else before it; that line's check is told so
+    // once, and no other line's.  With no line waiting, the line that takes
+    // no entry is told once per visit.
+    void scanOnALockedLine_data() {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QList<int>>("waiting");
+        QTest::addColumn<int>("to");
+        QTest::newRow("the next line waits") << 2 << QList<int>{1, 3, 4} << 3;
+        QTest::newRow("a later line waits") << 1 << QList<int>{4} << 4;
+        QTest::newRow("only a line before waits") << 3 << QList<int>{1} << 1;
+        QTest::newRow("none waits") << 2 << QList<int>{} << 0;
+    }
+    void scanOnALockedLine() {
+        QFETCH(int, row);
+        QFETCH(QList<int>, waiting);
+        QFETCH(int, to);
+        posting::LockedLineScan scan;
+        QCOMPARE(scan.goOn(row, 4, [&](int r) { return waiting.contains(r); }), to);
+        if (to) {
+            // Another line's check is not told, and forgets the move.
+            const int other = to == 4 ? 1 : 4;
+            QCOMPARE(scan.movedNotice(other), QString());
+            QCOMPARE(scan.movedNotice(to), QString());
+            scan.goOn(row, 4, [&](int r) { return waiting.contains(r); });
+            QCOMPARE(scan.movedNotice(to), posting::ScanMovedMessage(row, to));
+            QCOMPARE(scan.movedNotice(to), QString());
+            QVERIFY(posting::ScanMovedMessage(row, to).contains(QStringLiteral("line %1").arg(row)));
+            return;
+        }
+        QCOMPARE(scan.movedNotice(row), QString());
+        QCOMPARE(scan.lockedNotice(row), posting::LockedLineMessage(row));
+        QCOMPARE(scan.lockedNotice(row), QString());
+        scan.cellEntered();
+        QCOMPARE(scan.lockedNotice(row), posting::LockedLineMessage(row));
     }
 };
 

@@ -182,6 +182,38 @@ private Q_SLOTS:
         QCOMPARE(lines.amountTotal(), 0.0);
     }
 
+    // A cancelled line is settled as a scan settles it, however it was
+    // cancelled (Cancel Request, or the scan's question): under bar-code
+    // checking it is ticked, whatever its scan had come to; without it,
+    // nothing is.
+    void cancelledLineIsTicked_data() {
+        QTest::addColumn<int>("scan");  // ScanState before
+        QTest::addColumn<int>("mark");  // ScanMark before
+        QTest::addColumn<QString>("column27");
+        QTest::addColumn<int>("markAfter");
+        QTest::newRow("no bar-code checking")
+            << int(ScanState::None) << int(ScanMark::None) << "" << int(ScanMark::None);
+        QTest::newRow("not scanned yet")
+            << int(ScanState::Unverified) << int(ScanMark::Unchecked) << "1" << int(ScanMark::Checked);
+        QTest::newRow("scanned wrong")
+            << int(ScanState::Unverified) << int(ScanMark::Wrong) << "1" << int(ScanMark::Checked);
+        QTest::newRow("in its scan's check")
+            << int(ScanState::Checking) << int(ScanMark::Unchecked) << "1" << int(ScanMark::Checked);
+    }
+    void cancelledLineIsTicked() {
+        QFETCH(int, scan);
+        QFETCH(int, mark);
+        QFETCH(QString, column27);
+        QFETCH(int, markAfter);
+        TakeHomeLine l = line(QStringLiteral("METF500"), 60, 300);
+        l.scan = ScanState(scan);
+        l.scanMark = ScanMark(mark);
+        CancelLine(l);
+        QCOMPARE(linesOf({l}).cellText(1, 27), column27);
+        QCOMPARE(int(l.scanMark), markAfter);
+        QVERIFY(CanSaveTakeHomeLine(l, scan != int(ScanState::None)));
+    }
+
     // After a save another workstation overtook: a line issued in full or
     // cancelled elsewhere goes, one under which a part was issued elsewhere
     // shows what the list leaves of it, the lines cancelled or posted here

@@ -813,6 +813,50 @@ private Q_SLOTS:
         if (rowAfter == 2) QVERIFY(!button(f, "cmdSave")->isEnabled());
     }
 
+    // Cancel Request while scanning settles the line as the scan's own
+    // Cancel Request does: ticked, and the scan goes on to the next line's
+    // code; from then on the walk passes over the cancelled line.
+    void cancelRequestWhileScanning() {
+        mdlMain::gCheckBarCode = true;
+        frmCommEntryPres& f = open(QStringLiteral("26000301"));
+        ui::FlexGrid* g = f.grid().flexMSEntry();
+        const QImage checked = frmCommEntryPres::picture(takehome::ScanMark::Checked).toImage();
+        g->setRow(2);
+        settle();
+        Messages messages;
+        messages.expect(takehome::kCancelQuestion, ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2,
+                        ui::programTitle(), ui::vbYes);
+        button(f, "cmdCancel")->click();
+        settle();
+        VERIFY_MESSAGES(messages);
+        QCOMPARE(homeStatus(c(), QStringLiteral("H2")), QStringLiteral("C"));
+        QCOMPARE(cell(f, 2, 27), QStringLiteral("1"));
+        QCOMPARE(g->CellPicture(2, 0).toImage(), checked);
+        QCOMPARE(f.grid().Row(), 3);
+        QCOMPARE(f.grid().Col(), 1);
+        QCOMPARE(f.scanRow(), 3);
+        QVERIFY(f.grid().txtEntry()->isVisible());
+        QCOMPARE(focusName(), QStringLiteral("txtEntry"));
+        QCOMPARE(f.grid().txtEntry()->text(), QStringLiteral("HYDRO"));
+
+        // Line 1's box: ticked, and the scan passes over line 2.
+        g->setRow(1);
+        settle();
+        QCOMPARE(f.scanRow(), 1);
+        Modals modals;
+        modals.on(QStringLiteral("frmListDrugs"), regularPharmacy);
+        enter(f, kAmlodipineBox);
+        VERIFY_MODALS(modals);
+        QCOMPARE(cell(f, 1, 27), QStringLiteral("1"));
+        QCOMPARE(f.grid().Row(), 3);
+        QCOMPARE(f.scanRow(), 3);
+        QCOMPARE(f.grid().txtEntry()->text(), QStringLiteral("HYDRO"));
+        // Nothing was asked of the cancelled line, which still counts for
+        // nothing.
+        QCOMPARE(line(f, 2),
+                 QStringLiteral("METF500|Metformin 500 mg tablet|CANCELLED|XXX|XXX|XXX|XXX|CANCELLED"));
+    }
+
     // Line 3 (hydrocortisone), whose item has no bar code on file, once
     // lines 1 and 2 were scanned with their boxes, through each input and
     // each answer of "CODE NOT ACCEPTED" to Print/Save: its own code, a box
