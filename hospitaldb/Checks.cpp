@@ -143,14 +143,17 @@ std::unique_ptr<db::Connection> open(const db::ConnectionSettings& settings) {
     requireFolderAccess(settings);
     auto c = db::Connection::open(settings);
     requireRights(*c);
+    // Read once, so that an upgrade under way is waited for once, as long
+    // as the words then say.
+    const int found = db::schema_version::storedAtOpening(*c);
     // Databases that hold part of the schema lost the rest (a file emptied
     // or replaced, a schema dropped): say so rather than that they are
     // someone else's.
-    if (db::schema_version::stored(*c) < 0) {
+    if (found < 0) {
         int present = 0;
         if (!missingTables(*c, &present).isEmpty() && present > 0) verify(*c);
     }
-    db::schema_version::require(*c, kSchemaVersion);
+    db::schema_version::require(*c, kSchemaVersion, found);
     verify(*c);
     return c;
 }

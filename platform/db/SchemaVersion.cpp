@@ -35,10 +35,13 @@ int readStored(Connection& connection, bool throwing) {
     return -1;
 }
 
-// PostgreSQL: the stored version, the record waited for at most the connect
-// timeout when another session holds it (an upgrade, which changes it last
-// and holds it to its end).
-int storedWithinConnectTimeout(Connection& connection) {
+}  // namespace
+
+int stored(Connection& connection) {
+    return readStored(connection, false);
+}
+
+int storedAtOpening(Connection& connection) {
     if (connection.backend() != Backend::PostgreSQL || connection.transactionDepth() > 0)
         return readStored(connection, false);
     const int seconds = Connection::connectTimeout();
@@ -67,12 +70,6 @@ int storedWithinConnectTimeout(Connection& connection) {
     return found;
 }
 
-}  // namespace
-
-int stored(Connection& connection) {
-    return readStored(connection, false);
-}
-
 void write(Connection& connection, int version) {
     connection.execute(
         QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (version INTEGER NOT NULL)").arg(kTable));
@@ -97,7 +94,10 @@ QString place(const Connection& connection) {
 }
 
 void require(Connection& connection, int expected) {
-    const int found = storedWithinConnectTimeout(connection);
+    require(connection, expected, storedAtOpening(connection));
+}
+
+void require(Connection& connection, int expected, int found) {
     if (found == expected) return;
     const QString where = place(connection);
     if (found < 0) {

@@ -1,7 +1,9 @@
 // Creating, opening and refusing hospital databases, on the backend this run
 // tests, and the settings file they are found by.
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -11,6 +13,7 @@
 #include "hospitaldb/demo/Demo.h"
 #include "platform/base/AppError.h"
 #include "platform/base/PasswordCipher.h"
+#include "platform/db/Connection.h"
 #include "platform/db/SchemaVersion.h"
 #include "platform/libraries/LogOnDialog.h"
 #include "tests/support/TestSupport.h"
@@ -279,6 +282,57 @@ private Q_SLOTS:
         s.dataFolder = dir.filePath(QStringLiteral("file/data"));
         const QString why = describeFailure([&] { hospitaldb::create(s); });
         QVERIFY2(why.contains(QStringLiteral("cannot be created")), qPrintable(why));
+    }
+
+    // An upgrade under way holds every table of the hospital databases, the
+    // record of their schema version among them, until it is done: each
+    // opening that reads the version (pharmacy-db's commands, the log-on's)
+    // waits for it once, the connect timeout, and says so in words that
+    // name that wait, not after the session's own lock wait and then that
+    // one.
+    void anUpgradeUnderWayIsToldAfterTheWaitItsWordsName_data() {
+        QTest::addColumn<bool>("tool");
+        QTest::newRow("pharmacy-db's opening") << true;
+        QTest::newRow("the log-on's opening") << false;
+    }
+    void anUpgradeUnderWayIsToldAfterTheWaitItsWordsName() {
+        QFETCH(bool, tool);
+        if (testsupport::backend() != db::Backend::PostgreSQL) QSKIP("an upgrade holds a server's tables");
+        constexpr int kLimit = 2;
+        db::Connection::setConnectTimeout(kLimit);
+        const auto restore = qScopeGuard([] { db::Connection::setConnectTimeout(10); });
+        db::Connection& upgrade = tdb->owner();
+        QStringList tables;
+        upgrade.forEach(QStringLiteral("SELECT schemaname || '.' || tablename FROM pg_tables WHERE "
+                                       "schemaname = ANY (string_to_array(?, ',')) ORDER BY 1"),
+                        {db::hospitalDatabases().join(QLatin1Char(',')).toLower()},
+                        [&](const db::Row& r) { tables << r.text(0); });
+        QVERIFY(tables.contains(QStringLiteral("inventory.pharmacy_schema")));
+        db::Transaction held(upgrade);
+        upgrade.execute(
+            QStringLiteral("LOCK TABLE %1 IN ACCESS EXCLUSIVE MODE").arg(tables.join(QStringLiteral(", "))));
+        QElapsedTimer waited;
+        waited.start();
+        const QString why = describeFailure([&] {
+            if (tool) {
+                hospitaldb::open(tdb->settings());
+            } else {
+                auto c = db::Connection::open(tdb->settings());
+                db::Connection::OpeningStatements opening(*c);
+                db::schema_version::require(*c, hospitaldb::kSchemaVersion);
+            }
+        });
+        const qint64 ms = waited.elapsed();
+        held.rollback();
+        QVERIFY2(
+            why.startsWith(QStringLiteral(
+                "The hospital databases are being upgraded (the record of their schema version is held by "
+                "another session of the server, which had not let it go after 2 seconds)")),
+            qPrintable(why));
+        qInfo("told after %lld ms", ms);
+        // That wait, and the server's answer: not a lock wait of the
+        // session's own (15 seconds) before it.
+        QVERIFY2(ms >= kLimit * 1000 - 250 && ms < (kLimit + 3) * 1000, qPrintable(QString::number(ms)));
     }
 
     void anUnreachableServerIsNamed() {

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <thread>
 
 #include "core/mdlMain.h"
@@ -752,6 +753,70 @@ private Q_SLOTS:
         QVERIFY(!w->outcomeUnsettled());
         QCOMPARE(posting::PostChargeSlip(*w, twoLines()), QStringLiteral("S009"));
         QCOMPARE(notices.size(), 1);
+    }
+
+    // The workstation's own earlier session, which a lost connection left on
+    // the server as it was completing a slip (lost at the command timeout,
+    // or cut by the network before the COMMIT arrived), still holds the slip
+    // numbers: its server process is stopped, so the server cannot end it.
+    // The next slip, which waits for those numbers, is told that what holds
+    // them is this workstation's own session, with the server process the
+    // EDP staff are to end, not another workstation; once it has ended, the
+    // slip goes through under the number the lost one did not keep.
+    void aSaveHeldByItsOwnStrandedSessionIsToldSo_data() {
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("lost at the command timeout") << false;
+        QTest::newRow("cut by the network") << true;
+    }
+    void aSaveHeldByItsOwnStrandedSessionIsToldSo() {
+        QFETCH(bool, cut);
+        if (backend() != db::Backend::PostgreSQL) QSKIP("a server process that hangs");
+        CuttingProxy proxy(tdb->settings().host, tdb->settings().port);
+        auto w = throughProxy(proxy);
+        const qint64 pid = serverProcess(*w);
+        {
+            StoppedServerProcess probe(pid);
+            if (!probe.stopped()) QSKIP(qPrintable(probe.why()));
+        }
+        std::optional<StoppedServerProcess> hung;
+        w->setStatementObserver([&](const QString& sql, const db::Params&) {
+            if (sql == QLatin1String("COMMIT") && !hung) hung.emplace(pid);
+        });
+        if (cut)
+            proxy.cutBefore("COMMIT");
+        else
+            w->setCommandTimeout(1);
+        const auto lost = failureOf([&] { posting::PostChargeSlip(*w, twoLines()); });
+        w->setStatementObserver({});
+        w->setCommandTimeout(30);
+        QVERIFY(hung && hung->stopped());
+        QVERIFY2(lost.first.startsWith(QStringLiteral(
+                     "The connection to the hospital database was interrupted as the save was being "
+                     "completed.  It has been restored, but the server has not ended the session that was "
+                     "completing the save (its server process does not answer)")),
+                 qPrintable(lost.first));
+        QCOMPARE(lost.second, dbErrConnectionLost);
+
+        // The lock wait of the session opened again, shorter than the
+        // program's 15 seconds.
+        w->execute(QStringLiteral("SET lock_timeout = 2000"));
+        const auto held = failureOf([&] { posting::PostChargeSlip(*w, twoLines()); });
+        QCOMPARE(held.first,
+                 QStringLiteral(
+                     "This workstation's own earlier session, which its lost connection left on the server, "
+                     "is still holding the charge slip numbers: its server process (%1) does not answer, so "
+                     "the server has not ended it.  Nothing of this charge slip was kept; save it again once "
+                     "that session has ended.  If this message comes again, ask the EDP staff to end server "
+                     "process %1 on the server (a server process that is stopped ends once it is continued).")
+                     .arg(pid));
+        QCOMPARE(held.second, dbErrHeld);
+        QVERIFY(!held.first.contains(QLatin1String("Another workstation")));
+        QVERIFY(stockCard().isEmpty());
+
+        hung->resume();
+        QVERIFY(serverProcessGone(c(), pid, 5000));
+        QCOMPARE(posting::PostChargeSlip(*w, twoLines()), QStringLiteral("S007"));
+        QCOMPARE(stockCard(), (QStringList{"S007 AMOX500", "S007 PARA500"}));
     }
 
     // A server that stops answering half-way through a save (a relay that
