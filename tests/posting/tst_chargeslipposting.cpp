@@ -778,6 +778,11 @@ private Q_SLOTS:
             StoppedServerProcess probe(pid);
             if (!probe.stopped()) QSKIP(qPrintable(probe.why()));
         }
+        // The program settles the lost slip's outcome by itself, on its
+        // own timer, once the stranded session has ended: at any moment
+        // after that, so its notice is taken here and looked at last.
+        QStringList notices;
+        w->setSaveNotice([&](const QString& message) { notices << message; });
         std::optional<StoppedServerProcess> hung;
         w->setStatementObserver([&](const QString& sql, const db::Params&) {
             if (sql == QLatin1String("COMMIT") && !hung) hung.emplace(pid);
@@ -813,10 +818,20 @@ private Q_SLOTS:
         QVERIFY(!held.first.contains(QLatin1String("Another workstation")));
         QVERIFY(stockCard().isEmpty());
 
+        QVERIFY(notices.isEmpty());
+
         hung->resume();
         QVERIFY(serverProcessGone(c(), pid, 5000));
         QCOMPARE(posting::PostChargeSlip(*w, twoLines()), QStringLiteral("S007"));
         QCOMPARE(stockCard(), (QStringList{"S007 AMOX500", "S007 PARA500"}));
+        // The lost slip is told as not kept, once, whenever it was settled.
+        QTRY_VERIFY(w->settleOutcome());
+        QCOMPARE(notices,
+                 QStringList{QStringLiteral("The save that was not known to be on file (a charge slip "
+                                            "of A1 for 6.00, saved by this workstation (%1) at "
+                                            "03/09/2026 10:15:00 AM) was not kept: nothing of it is "
+                                            "on file.  Save it again.")
+                                 .arg(kOutcomeWorkstation)});
     }
 
     // A server that stops answering half-way through a save (a relay that
