@@ -14,6 +14,19 @@ QString rowOf(const NumberCounter& n) {
     return n.keyIsCode ? codeEquals(n.keyColumn) : QStringLiteral("%1 = ?").arg(n.keyColumn);
 }
 
+// A keyed counter's row made where it is missing, sent with the save's
+// writes.  A save of another workstation creating the same row first makes
+// this insert wait for it and then do nothing.  No conflict target: a
+// code-keyed counter has two unique indexes (the key and its normalised
+// form), and both must be arbiters, or the second of two concurrent first
+// claims fails on the one left out.
+void makeRow(Connection& c, const NumberCounter& n) {
+    Pipeline::write(c,
+                    QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, NULL) ON CONFLICT DO NOTHING")
+                        .arg(n.table, n.keyColumn, n.valueColumn),
+                    {n.key});
+}
+
 // The counter's stored value, the row locked for this transaction (when
 // `lock`); nullopt when the row is missing.
 std::optional<QVariant> storedValue(Connection& c, const NumberCounter& n, bool lock = true) {
@@ -95,6 +108,13 @@ auto claiming(Connection& c, const NumberCounter& n, F&& f) -> decltype(f()) {
 void holdCounter(Connection& c, const NumberCounter& n) {
     if (c.dialect().isSQLite() || c.transactionDepth() == 0) return;
     const bool keyed = !n.keyColumn.isEmpty();
+    // A series whose row is not there yet (its first number) has nothing
+    // to hold: the row is made first, so that a save of another
+    // workstation making it at the same moment is waited for here, before
+    // the claims, and not after them, where each would wait for the other's
+    // claims (a deadlock).  Where the row is there, the insert does nothing
+    // and waits for nothing.
+    if (keyed) makeRow(c, n);
     Pipeline::write(c,
                     QStringLiteral("SELECT %1 FROM %2").arg(n.valueColumn, n.table) +
                         (keyed ? QStringLiteral(" WHERE ") + rowOf(n) : QStringLiteral(" LIMIT 1")) +
@@ -143,16 +163,7 @@ qint64 lockedStart(Connection& c, const NumberCounter& n) {
     std::optional<QVariant> stored = storedValue(c, n);
     if (!stored) {
         if (keyed) {
-            // A save of another workstation creating the same row first
-            // makes this insert wait for it and then do nothing.  No
-            // conflict target: a code-keyed counter has two unique indexes
-            // (the key and its normalised form), and both must be arbiters,
-            // or the second of two concurrent first claims fails on the one
-            // left out.
-            Pipeline::write(c,
-                            QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, NULL) ON CONFLICT DO NOTHING")
-                                .arg(n.table, n.keyColumn, n.valueColumn),
-                            {n.key});
+            makeRow(c, n);
         } else {
             const QString lock = c.dialect().lockTable(n.table);
             if (!lock.isEmpty()) Pipeline::write(c, lock);

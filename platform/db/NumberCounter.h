@@ -88,7 +88,8 @@ QString claimNumber(Connection& c, const NumberCounter& counter,
 // number: saves of one series then take their turns at the counter, as
 // when the number is claimed first, so that two of them never wait on each
 // other over the rows they claim, and the row is still taken in the same
-// round trip as the claims and the number (db::Pipeline).
+// round trip as the claims and the number (db::Pipeline).  The row of a
+// keyed series not started yet is made for it, within the same round trip.
 void holdCounter(Connection& c, const NumberCounter& counter);
 
 // Claims the next `count` free numbers of `counter` at once, in their

@@ -14,6 +14,7 @@
 #include "platform/base/AppError.h"
 #include "platform/db/Connection.h"
 #include "platform/db/NumberCounter.h"
+#include "platform/db/Pipeline.h"
 #include "platform/db/Retry.h"
 #include "tests/support/TestSupport.h"
 
@@ -213,6 +214,77 @@ private Q_SLOTS:
                  3 * 1000 - 3 * kWorkstations * kSaves);
         // Claimed first, saves wait for each other instead of deadlocking.
         QCOMPARE(attempts.load(), kWorkstations * kSaves);
+    }
+
+    // A save holds its series' counter before it claims its waiting work,
+    // so that two saves take their turns at the counter and never wait on
+    // each other over the work they claim.  A series not started yet has
+    // no row to hold: two saves of its first numbers, each claiming work of
+    // its own and then (a second slip of the save) the other's, deadlocked,
+    // each waiting for the row the other made with its number.  The second
+    // save waits at its hold until the first is done, holding nothing.
+    void theFirstSavesOfASeriesTakeTheirTurnsAtItsCounter() {
+        if (c().dialect().isSQLite()) QSKIP("SQLite lets one writer at a time: the save holds every counter");
+        c().execute(QStringLiteral(
+            "INSERT INTO Inventory.tbPharmaSwitch (IDKey, KeyValue) VALUES ('A', 0), ('B', 0)"));
+        QVERIFY(!counter().isValid());
+        const auto claimWork = [](db::Connection& conn, const QString& key) {
+            db::Pipeline::write(
+                conn,
+                QStringLiteral("UPDATE Inventory.tbPharmaSwitch SET KeyValue = KeyValue + 1 WHERE IDKey = ?"),
+                {key});
+        };
+
+        db::Pipeline together(c());
+        db::Transaction tx(c());
+        db::holdCounter(c(), slips());
+        claimWork(c(), QStringLiteral("A"));
+        QCOMPARE(c().scalar(QStringLiteral("SELECT KeyValue FROM Inventory.tbPharmaSwitch WHERE IDKey = 'A'"))
+                     .toInt(),
+                 1);
+
+        std::atomic<qint64> otherSession{0};
+        std::atomic<bool> otherHeld{false}, otherDone{false};
+        QString otherNumber, otherFailure;
+        const db::ConnectionSettings settings = tdb->settings();
+        std::unique_ptr<QThread> other(QThread::create([&] {
+            try {
+                auto ws = db::Connection::open(settings);
+                otherSession = ws->scalar(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
+                db::Pipeline batch(*ws);
+                db::Transaction otherTx(*ws);
+                db::holdCounter(*ws, slips());
+                claimWork(*ws, QStringLiteral("B"));
+                ws->scalar(QStringLiteral("SELECT 1"));
+                otherHeld = true;
+                otherNumber = db::claimNumber(*ws, slips());
+                otherTx.commit();
+            } catch (const AppError& e) {
+                otherFailure = e.description();
+            }
+            otherDone = true;
+        }));
+        other->start();
+        // The other save waits for the counter's row, holding no work.
+        const auto waiting = [&] {
+            return otherSession != 0 &&
+                   c().scalar(QStringLiteral("SELECT wait_event_type FROM pg_stat_activity WHERE pid = ?"),
+                              {otherSession.load()})
+                           .toString() == QLatin1String("Lock");
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(waiting() || otherHeld || otherDone, 30000);
+        QVERIFY2(!otherHeld, "the other save went past the counter while this one held it");
+        // This save's second slip claims the work the other save would
+        // have claimed: nothing holds it.
+        claimWork(c(), QStringLiteral("B"));
+        QCOMPARE(db::claimNumber(c(), slips()), QStringLiteral("1"));
+        tx.commit();
+
+        QVERIFY(other->wait(60000));
+        QCOMPARE(otherFailure, QString());
+        QCOMPARE(otherNumber, QStringLiteral("2"));
+        QCOMPARE(counter().toInt(), 3);
+        QCOMPARE(c().scalar(QStringLiteral("SELECT SUM(KeyValue) FROM Inventory.tbPharmaSwitch")).toInt(), 3);
     }
 
     // ---- Running a save again.
