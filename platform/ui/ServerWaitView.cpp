@@ -2,14 +2,17 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 #include <QWheelEvent>
 #include <QWidget>
 #include <QWindow>
+#include <algorithm>
 #include <deque>
 
 #include "platform/db/ServerWait.h"
@@ -22,6 +25,57 @@ namespace {
 QList<QPointer<QStatusBar>>& toldBars() {
     static QList<QPointer<QStatusBar>> bars;
     return bars;
+}
+
+QPointer<QLabel>& waitNote() {
+    static QPointer<QLabel> note;
+    return note;
+}
+
+// The window the pharmacist works in: the modal screen or dialog, else the
+// active window.
+QWidget* windowInFront() {
+    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+    return QApplication::activeWindow();
+}
+
+bool hasShownBar(const QWidget* window) {
+    const QList<QStatusBar*> bars = window->findChildren<QStatusBar*>();
+    return std::any_of(bars.begin(), bars.end(), [](const QStatusBar* bar) { return bar->isVisible(); });
+}
+
+// A screen without a status bar of its own stands in front of the main
+// window's, and may cover it (a screen moved to the desktop's foot): the
+// words stand in a strip of their own at the screen's foot, just below it
+// where the desktop has room, else over its lowest part, whole on the
+// desktop either way.  It takes no key, click or focus.
+void showNote(QWidget* window, const QString& text) {
+    QPointer<QLabel>& note = waitNote();
+    if (!note) {
+        note = new QLabel;
+        note->setObjectName(QStringLiteral("lblServerWait"));
+        note->setWindowFlags(Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
+        note->setAttribute(Qt::WA_ShowWithoutActivating);
+        note->setAttribute(Qt::WA_TransparentForMouseEvents);
+        note->setFrameStyle(QFrame::Panel | QFrame::Raised);
+        note->setAutoFillBackground(true);
+        note->setMargin(4);
+    }
+    note->setFont(window->font());
+    note->setText(text);
+    const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    const QRect room = screen ? screen->availableGeometry() : window->frameGeometry();
+    const QRect frame = window->frameGeometry();
+    QRect placed(QPoint(), note->sizeHint());
+    placed.setWidth(qMin(room.width(), qMax(placed.width(), frame.width())));
+    placed.moveTopLeft(QPoint(frame.left(), frame.bottom() + 1));
+    if (placed.bottom() > room.bottom()) placed.moveBottom(qMin(room.bottom(), frame.bottom()));
+    if (placed.right() > room.right()) placed.moveRight(room.right());
+    if (placed.left() < room.left()) placed.moveLeft(room.left());
+    if (placed.top() < room.top()) placed.moveTop(room.top());
+    note->setGeometry(placed);
+    note->show();
+    note->raise();
 }
 
 void indicate(bool waiting) {
@@ -40,12 +94,17 @@ void indicate(bool waiting) {
                 toldBars() << bar;
             }
         }
+        QWidget* front = windowInFront();
+        if (front && front->isVisible() && !hasShownBar(front)) showNote(front, text);
         return;
     }
     for (const QPointer<QStatusBar>& bar : std::as_const(toldBars()))
         if (bar && (bar->currentMessage() == kServerWaitText || bar->currentMessage() == kFolderWaitText))
             bar->clearMessage();
     toldBars().clear();
+    // Hidden, not closed: the wait's end still holds what comes to the
+    // windows, a close among it.
+    if (QLabel* note = waitNote()) note->hide();
     QApplication::restoreOverrideCursor();
 }
 
