@@ -15,7 +15,6 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <thread>
 #include <utility>
 
@@ -80,9 +79,10 @@ class IntegrityWatch {
 
 public:
     // Watches the writes to the files at `paths` (the files the connection
-    // has open) from now on, and checks each file on a thread of its own,
-    // which then looks at the memory maps of every other process once, so
-    // that the first save need not (WriteWatch::mappedByOthers).
+    // has open) from now on (the watch looks at the memory maps of every
+    // other process at once, on a thread of its own, so that the first save
+    // need not: WriteWatch::mappedByOthers), and checks each file on a
+    // thread of its own.
     IntegrityWatch(const QString& folder, const FileStamps& now, Connection::DamageNotice notice,
                    const QStringList& paths)
         : folder_(QDir(folder).absolutePath()),
@@ -97,13 +97,8 @@ public:
         for (int i = 0; i < closingsTaken_.size(); ++i) closingsTaken_[i] = noted.closings(i);
         shared_->notice = std::move(notice);
         writes_ = std::make_unique<WriteWatch>(paths);
-        firstLookFor_ = writes_.get();
         std::shared_ptr<Shared> shared = shared_;
-        // Where no watch tells who opens the files, every look is at every
-        // process anyway.
-        std::optional<QList<WriteWatch::FileId>> maps;
-        if (writes_->usable()) maps = writes_->fileIds();
-        thread_ = std::thread([shared, folder = folder_, tables = tables_, maps] {
+        thread_ = std::thread([shared, folder = folder_, tables = tables_] {
             QList<FaultyFile> found;
             for (int i = 0; i < dataFiles().size(); ++i) {
                 {
@@ -114,12 +109,9 @@ public:
                     fileFault(QDir(folder).filePath(dataFiles().at(i)), tables.at(i), true);
                 if (fault != FileFault::None) found << FaultyFile{dataFiles().at(i), fault};
             }
-            std::optional<WriteWatch::Maps> firstLook;
-            if (maps) firstLook = WriteWatch::lookAtMaps(*maps);
             {
                 std::lock_guard lock(shared->m);
                 shared->faults += found;
-                shared->firstLook = std::move(firstLook);
                 shared->done = true;
             }
             shared->cv.notify_all();
@@ -214,8 +206,6 @@ public:
                 mustCheck_[i] = mustCheck_.at(i) || letGo.at(i) > 0;
         }
         writes_ = std::make_unique<WriteWatch>(paths);
-        // The first look was at the files watched before.
-        firstLookFor_ = nullptr;
     }
     // Just before the program closes the files: the other programs on the
     // folder are told that it lets go of them.
@@ -237,7 +227,6 @@ public:
     void ownWrite(const FileStamps& before, const FileStamps& after, const QList<bool>& written) {
         if (!writes_ || !writes_->usable()) return;
         const QList<bool> others = writes_->othersWrote();
-        takeFirstLook();
         // Something opened meanwhile may hold a file mapped for writing now.
         if (writes_->takeOpened()) mapped_ = writes_->mappedByOthers();
         QList<std::pair<int, FileStamp>> whole;
@@ -270,8 +259,6 @@ private:
         bool told = false;
         QList<FaultyFile> faults;
         Connection::DamageNotice notice;
-        // The look at every other process's maps the thread made.
-        std::optional<WriteWatch::Maps> firstLook;
     };
     static void tell(Shared& shared, const QString& folder) {
         Connection::DamageNotice notice;
@@ -303,23 +290,6 @@ private:
         }
     }
 
-    // The look at every other process's maps the check's thread made, once
-    // it is there, for the watch it was made for.
-    void takeFirstLook() {
-        if (!firstLookFor_) return;
-        std::optional<WriteWatch::Maps> first;
-        {
-            std::lock_guard lock(shared_->m);
-            if (!shared_->done) return;
-            first = std::exchange(shared_->firstLook, std::nullopt);
-        }
-        if (first && firstLookFor_ == writes_.get()) {
-            mapped_ = first->mapped;
-            writes_->tookFirstLook(*first);
-        }
-        firstLookFor_ = nullptr;
-    }
-
     // What other processes did to the files: the files they let go of
     // after having them open for writing are checked before the next save,
     // and so are those they hold mapped for writing, for as long as they do
@@ -327,7 +297,6 @@ private:
     // save while one is mapped).
     void lookAtOthers() {
         if (!writes_) return;
-        takeFirstLook();
         const QList<int> letGo = writes_->takeLetGo();
         if (std::any_of(letGo.cbegin(), letGo.cend(), [](int n) { return n > 0; })) {
             // A program on the folder that closed a file counted it first:
@@ -350,9 +319,6 @@ private:
     FileStamps known_;
     // Who writes to the files the connection has open.
     std::unique_ptr<WriteWatch> writes_;
-    // The watch the check's thread looked at every process's maps for,
-    // until that look is taken.
-    const WriteWatch* firstLookFor_ = nullptr;
     // What the programs on the folder noted whole.
     CheckedFiles checked_;
     // The files to check before the next save whatever their marks say,

@@ -2,6 +2,8 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/fanotify.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
@@ -11,6 +13,7 @@
 #include <QFile>
 #include <cerrno>
 #include <cstring>
+#include <system_error>
 #include <utility>
 
 namespace db {
@@ -48,10 +51,74 @@ WriteWatch::WriteWatch(const QStringList& paths)
             QByteArray(reinterpret_cast<const char*>(&handle->handle_type), sizeof handle->handle_type) +
             QByteArray(reinterpret_cast<const char*>(handle->f_handle), int(handle->handle_bytes));
     }
+    // Without a thread of its own, every look is made where it is asked
+    // (mappedByOthers).
+    wakeFd_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    if (wakeFd_ < 0) return;
+    try {
+        thread_ = std::thread([this] { looking(); });
+    } catch (const std::system_error&) {
+        ::close(wakeFd_);
+        wakeFd_ = -1;
+    }
 }
 
 WriteWatch::~WriteWatch() {
+    if (thread_.joinable()) {
+        {
+            std::lock_guard lock(m_);
+            stop_ = true;
+            wake();
+        }
+        thread_.join();
+    }
+    if (wakeFd_ >= 0) ::close(wakeFd_);
     if (fd_ >= 0) ::close(fd_);
+}
+
+void WriteWatch::wake() {
+    if (wakeFd_ < 0) return;
+    const quint64 one = 1;
+    // A count already there wakes it as well.
+    [[maybe_unused]] const ssize_t n = ::write(wakeFd_, &one, sizeof one);
+}
+
+void WriteWatch::looking() {
+    std::unique_lock lock(m_);
+    for (;;) {
+        if (stop_) return;
+        read();
+        if (lookDone_ < lookAsked_) {
+            // The look begins after every open told so far: a process that
+            // opened a file before it holds it open, or mapped, or has let
+            // go of it and cannot map it any more.
+            const quint64 number = lookDone_ + 1;
+            looking_ = true;
+            const QList<FileId> files = fileIds();
+            lock.unlock();
+            const Maps maps = lookAt(files, nullptr, true);
+            lock.lock();
+            for (qint64 pid : maps.holders)
+                if (!holders_.contains(pid)) holders_ << pid;
+            for (qint64 pid : maps.writers)
+                if (!writers_.contains(pid)) writers_ << pid;
+            looking_ = false;
+            lookDone_ = number;
+            // What it found is for the next save to take.
+            opened_ = true;
+            looked_.notify_all();
+            continue;
+        }
+        // Once the watch cannot be read, only the end of the watch and the
+        // looks it asks for wake the thread.
+        pollfd fds[2] = {{wakeFd_, POLLIN, 0}, {broken_ ? -1 : fd_, POLLIN, 0}};
+        lock.unlock();
+        while (::poll(fds, 2, -1) < 0 && errno == EINTR) {
+        }
+        quint64 count = 0;
+        [[maybe_unused]] const ssize_t n = ::read(wakeFd_, &count, sizeof count);
+        lock.lock();
+    }
 }
 
 int WriteWatch::fileOf(const char* info, int length) const {
@@ -87,6 +154,15 @@ int WriteWatch::fileOf(const char* info, int length) const {
 void WriteWatch::read() {
     if (fd_ < 0) return;
     const pid_t self = ::getpid();
+    // Something opened a file without the system saying what: every process
+    // is looked at, by the watch's thread, in a look that begins after this
+    // (the one under way may have passed the opener already).
+    const auto askLook = [this] {
+        const quint64 needed = lookDone_ + (looking_ ? 2 : 1);
+        if (needed <= lookAsked_) return;
+        lookAsked_ = needed;
+        wake();
+    };
     alignas(fanotify_event_metadata) char buffer[8192];
     const auto all = [this](bool wrote, bool letGo) {
         for (int i = 0; i < files_.size(); ++i) {
@@ -94,14 +170,21 @@ void WriteWatch::read() {
             letGo_[i] += letGo ? 1 : 0;
         }
     };
+    // A watch that could not be read tells nothing from then on.
+    if (broken_) {
+        all(true, true);
+        opened_ = true;
+        return;
+    }
     for (;;) {
         const ssize_t n = ::read(fd_, buffer, sizeof buffer);
         if (n < 0) {
             if (errno == EINTR) continue;
             // EAGAIN: nothing more to read.
             if (errno != EAGAIN) {
+                broken_ = true;
                 all(true, true);
-                opened_ = unknownOpener_ = true;
+                opened_ = true;
             }
             break;
         }
@@ -114,7 +197,8 @@ void WriteWatch::read() {
             // stands for events that were not kept apart.
             if (event->mask & FAN_Q_OVERFLOW) {
                 all(true, true);
-                opened_ = unknownOpener_ = true;
+                opened_ = true;
+                askLook();
             } else if (event->pid != self) {
                 const char* info = reinterpret_cast<const char*>(event) + event->metadata_len;
                 const int file = fileOf(info, int(event->event_len) - int(event->metadata_len));
@@ -128,10 +212,10 @@ void WriteWatch::read() {
                 }
                 if (event->mask & FAN_OPEN) {
                     opened_ = true;
-                    if (event->pid > 0) {
+                    if (event->pid > 0 && !openersUnnamed_) {
                         if (!openers_.contains(qint64(event->pid))) openers_ << qint64(event->pid);
                     } else {
-                        unknownOpener_ = true;
+                        askLook();
                     }
                 }
             }
@@ -141,12 +225,14 @@ void WriteWatch::read() {
 }
 
 void WriteWatch::forget() {
+    std::lock_guard lock(m_);
     read();
     wrote_.fill(false);
 }
 
 QList<bool> WriteWatch::othersWrote() {
     if (fd_ < 0) return QList<bool>(wrote_.size(), true);
+    std::lock_guard lock(m_);
     read();
     QList<bool> others = wrote_;
     for (int i = 0; i < others.size(); ++i) others[i] = others[i] || letGo_[i] > 0;
@@ -155,6 +241,7 @@ QList<bool> WriteWatch::othersWrote() {
 }
 
 QList<int> WriteWatch::takeLetGo() {
+    std::lock_guard lock(m_);
     read();
     QList<int> letGo = letGo_;
     letGo_.fill(0);
@@ -163,8 +250,9 @@ QList<int> WriteWatch::takeLetGo() {
 
 bool WriteWatch::takeOpened() {
     if (fd_ < 0) return true;
+    std::lock_guard lock(m_);
     read();
-    return std::exchange(opened_, false) || beforeWatch_;
+    return std::exchange(opened_, false) || lookDone_ < lookAsked_;
 }
 
 QList<WriteWatch::FileId> WriteWatch::fileIds() const {
@@ -174,33 +262,63 @@ QList<WriteWatch::FileId> WriteWatch::fileIds() const {
     return ids;
 }
 
-void WriteWatch::tookFirstLook(const Maps& maps) {
-    if (fd_ < 0 || !beforeWatch_) return;
+QList<bool> WriteWatch::mappedByOthers() {
+    std::unique_lock lock(m_);
     read();
-    beforeWatch_ = false;
+    if (fd_ < 0 || !thread_.joinable() || broken_) {
+        lastLookedAt_ = -1;
+        return lookAt(fileIds(), nullptr, false).mapped;
+    }
+    // The processes to look at here come from the looks at every process.
+    awaitLooks(lock);
+    QList<qint64> pids = holders_;
+    for (const QList<qint64>* more : {&openers_, &writers_})
+        for (qint64 pid : *more)
+            if (!pids.contains(pid)) pids << pid;
+    openers_.clear();
+    writers_.clear();
+    const QList<FileId> files = fileIds();
+    lock.unlock();
+    const Maps maps = lookAt(files, &pids, false);
+    lock.lock();
+    lastLookedAt_ = int(pids.size());
+    // What a look at every process found meanwhile is kept with it.
+    for (qint64 pid : std::as_const(pids))
+        if (!maps.holders.contains(pid)) holders_.removeAll(pid);
     for (qint64 pid : maps.holders)
         if (!holders_.contains(pid)) holders_ << pid;
+    return maps.mapped;
 }
 
-QList<bool> WriteWatch::mappedByOthers() {
+void WriteWatch::awaitLooks() {
+    std::unique_lock lock(m_);
     read();
-    const bool everyone = fd_ < 0 || beforeWatch_ || unknownOpener_;
-    QList<qint64> pids = holders_;
-    for (qint64 pid : std::as_const(openers_))
-        if (!pids.contains(pid)) pids << pid;
-    Maps maps = lookAtMaps(fileIds(), everyone ? nullptr : &pids);
-    holders_ = std::move(maps.holders);
-    openers_.clear();
-    if (fd_ >= 0) beforeWatch_ = unknownOpener_ = false;
-    return maps.mapped;
+    awaitLooks(lock);
+}
+
+void WriteWatch::awaitLooks(std::unique_lock<std::mutex>& lock) {
+    // Opens told later ask for later looks, which are not waited for.
+    const quint64 asked = lookAsked_;
+    if (fd_ >= 0 && thread_.joinable()) looked_.wait(lock, [this, asked] { return lookDone_ >= asked; });
+}
+
+int WriteWatch::lastLookedAt() const {
+    std::lock_guard lock(m_);
+    return lastLookedAt_;
+}
+
+std::atomic<bool> WriteWatch::openersUnnamed_ = false;
+
+void WriteWatch::nameNoOpener(bool unnamed) {
+    openersUnnamed_ = unnamed;
 }
 
 namespace {
 
 // Which of `files` the process `pid` holds mapped for writing, shared with
-// the file, as its memory map tells (`text`: room to read it into); false
-// for every file when it cannot be read (another user's process, or one
-// that ended).
+// the file, as its memory map tells (`text`: room to read it into); whether
+// it holds one of them mapped shared with the file at all (false when the
+// map cannot be read: another user's process, or one that ended).
 bool holdsMapped(const char* pid, const QList<WriteWatch::FileId>& files, QList<bool>& mapped,
                  QByteArray& text) {
     const int fd = ::open((QByteArray("/proc/") + pid + "/maps").constData(), O_RDONLY | O_CLOEXEC);
@@ -216,8 +334,8 @@ bool holdsMapped(const char* pid, const QList<WriteWatch::FileId>& files, QList<
     }
     ::close(fd);
     bool holds = false;
-    // "start-end perms offset major:minor inode path": a shared map that
-    // may be written has "w" and "s" among its rights.
+    // "start-end perms offset major:minor inode path": a map shared with
+    // its file has "s" among its rights, and "w" where it may be written.
     for (qsizetype from = 0; from < text.size();) {
         qsizetype to = text.indexOf('\n', from);
         if (to < 0) to = text.size();
@@ -225,22 +343,55 @@ bool holdsMapped(const char* pid, const QList<WriteWatch::FileId>& files, QList<
         const char* lineEnd = text.constData() + to;
         from = to + 1;
         const char* perms = static_cast<const char*>(std::memchr(line, ' ', size_t(lineEnd - line)));
-        if (!perms || lineEnd - perms < 6 || perms[2] != 'w' || perms[4] != 's') continue;
+        if (!perms || lineEnd - perms < 6 || perms[4] != 's') continue;
         unsigned major = 0, minor = 0;
         unsigned long long offset = 0, inode = 0;
         if (std::sscanf(perms + 6, "%llx %x:%x %llu", &offset, &major, &minor, &inode) != 4) continue;
         for (int i = 0; i < files.size(); ++i)
             if (qint64(inode) == files.at(i).inode && qint64(makedev(major, minor)) == files.at(i).device) {
-                mapped[i] = true;
+                // A shared map that cannot be written now may be made
+                // writable where the file was opened for writing: its
+                // process is looked at again.
+                if (perms[2] == 'w') mapped[i] = true;
                 holds = true;
             }
     }
     return holds;
 }
 
+// Whether the process `pid` has one of `files` open for writing, as its
+// open files tell (false when they cannot be read).
+bool holdsOpenForWriting(const char* pid, const QList<WriteWatch::FileId>& files) {
+    const int dir =
+        ::open((QByteArray("/proc/") + pid + "/fd").constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) return false;
+    DIR* fds = ::fdopendir(dir);
+    if (!fds) {
+        ::close(dir);
+        return false;
+    }
+    bool holds = false;
+    while (const dirent* entry = ::readdir(fds)) {
+        if (entry->d_name[0] == '.') continue;
+        struct stat target {};
+        if (::fstatat(dir, entry->d_name, &target, 0) != 0 || !S_ISREG(target.st_mode)) continue;
+        for (const WriteWatch::FileId& f : files) {
+            if (qint64(target.st_ino) != f.inode || qint64(target.st_dev) != f.device) continue;
+            // The link's own rights are the open file's: "w" when it was
+            // opened for writing.
+            struct stat link {};
+            if (::fstatat(dir, entry->d_name, &link, AT_SYMLINK_NOFOLLOW) == 0 && (link.st_mode & S_IWUSR))
+                holds = true;
+        }
+        if (holds) break;
+    }
+    ::closedir(fds);
+    return holds;
+}
+
 }  // namespace
 
-WriteWatch::Maps WriteWatch::lookAtMaps(const QList<FileId>& files, const QList<qint64>* only) {
+WriteWatch::Maps WriteWatch::lookAt(const QList<FileId>& files, const QList<qint64>* only, bool writers) {
     Maps maps;
     maps.mapped = QList<bool>(files.size(), false);
     if (files.isEmpty()) return maps;
@@ -249,6 +400,7 @@ WriteWatch::Maps WriteWatch::lookAtMaps(const QList<FileId>& files, const QList<
     const auto look = [&](const char* pid, qint64 number) {
         if (number <= 0 || number == self) return;
         if (holdsMapped(pid, files, maps.mapped, text)) maps.holders << number;
+        if (writers && holdsOpenForWriting(pid, files)) maps.writers << number;
     };
     if (only) {
         for (qint64 pid : *only) look(QByteArray::number(pid).constData(), pid);
