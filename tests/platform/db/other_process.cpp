@@ -27,6 +27,11 @@
 //     (its bytes unchanged), prints "MAPPED" and holds the map: each line
 //     "write" then overwrites the page through the same map and prints
 //     "WRITTEN"; it ends at the end of its input.
+//   other_process open FILE
+//     A stray process that opens the file FILE for writing, prints "OPENED"
+//     and keeps it open; the line "map" then maps it into memory for
+//     writing, shared with the file, and prints "MAPPED".  It ends at the
+//     end of its input.
 //   other_process write FILE PAGE
 //     A stray process that overwrites page PAGE of the file FILE, prints
 //     "WRITTEN" and keeps the file open until the end of its input.
@@ -236,6 +241,24 @@ int program(const QString& folder, bool checked) {
     return 0;
 }
 
+int openThenMap(const QString& file) {
+    const int fd = ::open(QFile::encodeName(file).constData(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) return 2;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || st.st_size == 0) return 2;
+    say(QStringLiteral("OPENED"));
+    void* map = MAP_FAILED;
+    for (std::string line; std::getline(std::cin, line);)
+        if (line == "map" && map == MAP_FAILED) {
+            map = ::mmap(nullptr, size_t(st.st_size), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+            if (map == MAP_FAILED) return 2;
+            say(QStringLiteral("MAPPED"));
+        }
+    if (map != MAP_FAILED) ::munmap(map, size_t(st.st_size));
+    ::close(fd);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -243,14 +266,14 @@ int main(int argc, char** argv) {
     const QStringList args = app.arguments();
     if (args.value(1) == QLatin1String("map") && args.size() >= 4)
         return mapWriter(args.at(2), args.at(3).toInt(), args.value(4) == QLatin1String("hold"));
+    if (args.value(1) == QLatin1String("open") && args.size() >= 3) return openThenMap(args.at(2));
     if (args.value(1) == QLatin1String("write") && args.size() >= 4)
         return heldWriter(args.at(2), args.at(3).toInt());
     if (args.value(1) == QLatin1String("exclusive") && args.size() >= 3) return exclusive(args.at(2));
     if (args.value(1) == QLatin1String("program") && args.size() >= 3)
         return program(args.at(2), args.value(3) != QLatin1String("--unchecked"));
     std::fprintf(stderr,
-                 "usage: other_process program FOLDER [--unchecked] | map FILE PAGE [hold] | write FILE PAGE "
-                 "| exclusive "
-                 "FOLDER\n");
+                 "usage: other_process program FOLDER [--unchecked] | map FILE PAGE [hold] | open FILE "
+                 "| write FILE PAGE | exclusive FOLDER\n");
     return 2;
 }

@@ -17,6 +17,7 @@
 #include "platform/base/VbValues.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Procedures.h"
+#include "platform/db/WriteWatch.h"
 #include "tests/platform/db/OtherProgram.h"
 #include "tests/support/StorageFaults.h"
 #include "tests/support/TestSupport.h"
@@ -2184,18 +2185,28 @@ private Q_SLOTS:
     // checked again before every save of the program, for as long as it is
     // mapped, whether it was mapped before the program opened the folder or
     // after: a write through a map already written to changes neither the
-    // file's size nor its times.
+    // file's size nor its times.  Also where the system does not tell the
+    // program which process opens a file, as for any user but root.
     void aFileMappedForWritingIsCheckedBeforeEverySave_data() {
         QTest::addColumn<QString>("file");
         QTest::addColumn<bool>("mappedFirst");
-        QTest::newRow("Station.db mapped while the program runs") << "Station" << false;
-        QTest::newRow("Inventory.db mapped while the program runs") << "Inventory" << false;
-        QTest::newRow("Station.db mapped before the program opened the folder") << "Station" << true;
+        QTest::addColumn<bool>("openersNamed");
+        for (const bool named : {true, false}) {
+            const char* who = named ? "" : ", openers not named";
+            QTest::addRow("Station.db mapped while the program runs%s", who) << "Station" << false << named;
+            QTest::addRow("Inventory.db mapped while the program runs%s", who)
+                << "Inventory" << false << named;
+            QTest::addRow("Station.db mapped before the program opened the folder%s", who)
+                << "Station" << true << named;
+        }
     }
     void aFileMappedForWritingIsCheckedBeforeEverySave() {
         QFETCH(QString, file);
         QFETCH(bool, mappedFirst);
+        QFETCH(bool, openersNamed);
         if (tdb->settings().backend != db::Backend::SQLite) QSKIP("the files of a SQLite data folder");
+        db::WriteWatch::nameNoOpener(!openersNamed);
+        const auto named = qScopeGuard([] { db::WriteWatch::nameNoOpener(false); });
         QTemporaryDir root;
         const QString data = root.filePath(QStringLiteral("data"));
         QVERIFY(testsupport::storage::copyDataFiles(tdb->settings().dataFolder, data));

@@ -1,0 +1,141 @@
+// The watch on the files of a SQLite data folder finds every process that
+// holds one of them mapped into memory for writing, whether the system names
+// the processes that open the files (root) or not (any other user), while
+// the look at every process is made by the watch's own thread, not where a
+// save asks.
+
+#include <QFile>
+#include <QProcess>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+#include <vector>
+
+#include "platform/db/WriteWatch.h"
+
+namespace {
+
+// A file of two pages at `path`.
+bool fill(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(QByteArray(8192, 'x')) == 8192;
+}
+
+}  // namespace
+
+class TestWriteWatch : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    // A stray process opens the file for writing and maps it: before the
+    // watch began, after the watch's thread looked at every process for its
+    // opening (it held the file open, not yet mapped), or before that look
+    // was taken.  It is found mapped, by a look at the few processes the
+    // watch knows of, for as long as it holds the map.
+    void aProcessMappingTheFileIsFound_data() {
+        QTest::addColumn<bool>("openersNamed");
+        QTest::addColumn<QString>("when");
+        for (const bool named : {true, false}) {
+            const char* who = named ? "openers named" : "openers not named";
+            QTest::addRow("%s, mapped before the watch", who) << named << QStringLiteral("before");
+            QTest::addRow("%s, mapped after the look for its opening", who)
+                << named << QStringLiteral("after");
+            QTest::addRow("%s, mapped before the look was taken", who) << named << QStringLiteral("at once");
+        }
+    }
+    void aProcessMappingTheFileIsFound() {
+        QFETCH(bool, openersNamed);
+        QFETCH(QString, when);
+        db::WriteWatch::nameNoOpener(!openersNamed);
+        const auto named = qScopeGuard([] { db::WriteWatch::nameNoOpener(false); });
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("Station.db"));
+        QVERIFY(fill(file));
+        QProcess stray;
+        stray.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        const auto finish = qScopeGuard([&] {
+            stray.closeWriteChannel();
+            stray.waitForFinished(30000);
+        });
+        const auto readLine = [&] {
+            while (!stray.canReadLine())
+                if (!stray.waitForReadyRead(30000)) return QString();
+            return QString::fromUtf8(stray.readLine()).trimmed();
+        };
+        const auto open = [&] {
+            stray.start(QStringLiteral(PHARMACY_OTHER_PROCESS), {QStringLiteral("open"), file});
+            QCOMPARE(readLine(), QStringLiteral("OPENED"));
+        };
+        const auto map = [&] {
+            stray.write("map\n");
+            QCOMPARE(readLine(), QStringLiteral("MAPPED"));
+        };
+        std::unique_ptr<db::WriteWatch> watch;
+        if (when == QLatin1String("before")) {
+            open();
+            map();
+            watch = std::make_unique<db::WriteWatch>(QStringList{file});
+        } else {
+            watch = std::make_unique<db::WriteWatch>(QStringList{file});
+            // The first look at every process made: the opening is the
+            // watch's to tell.
+            watch->awaitLooks();
+            QVERIFY(!watch->mappedByOthers().contains(true));
+            open();
+            if (when == QLatin1String("after")) watch->awaitLooks();
+            map();
+        }
+        QVERIFY(watch->takeOpened());
+        QCOMPARE(watch->mappedByOthers(), QList<bool>{true});
+        // Where the system tells who opens the files, the look was at the
+        // processes it knows of.
+        if (watch->usable()) QVERIFY(watch->lastLookedAt() >= 1);
+        // Held mapped: found at every save.
+        QCOMPARE(watch->mappedByOthers(), QList<bool>{true});
+        stray.closeWriteChannel();
+        QVERIFY(stray.waitForFinished(30000));
+        QCOMPARE(stray.exitCode(), 0);
+        QCOMPARE(watch->mappedByOthers(), QList<bool>{false});
+        QVERIFY(watch->takeLetGo().value(0) > 0 || !watch->usable());
+    }
+
+    // Processes opening the file one after another, told without their
+    // processes: the looks at every process they ask for run on the watch's
+    // thread as they come, and a save that follows looks at each of them
+    // (none holds the file mapped yet), having waited for the looks its
+    // openings asked for.
+    void everyProcessThatOpenedTheFileIsLookedAt() {
+        constexpr int kOpeners = 8;
+        db::WriteWatch::nameNoOpener(true);
+        const auto named = qScopeGuard([] { db::WriteWatch::nameNoOpener(false); });
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("Station.db"));
+        QVERIFY(fill(file));
+        db::WriteWatch watch(QStringList{file});
+        if (!watch.usable()) QSKIP("no watch on the files here: every process is looked at by a save");
+        std::vector<std::unique_ptr<QProcess>> strays;
+        const auto finish = qScopeGuard([&] {
+            for (auto& p : strays) {
+                p->closeWriteChannel();
+                p->waitForFinished(30000);
+            }
+        });
+        for (int i = 0; i < kOpeners; ++i) {
+            auto p = std::make_unique<QProcess>();
+            p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            p->start(QStringLiteral(PHARMACY_OTHER_PROCESS), {QStringLiteral("open"), file});
+            strays.push_back(std::move(p));
+        }
+        for (auto& p : strays) {
+            while (!p->canReadLine()) QVERIFY(p->waitForReadyRead(30000));
+            QCOMPARE(p->readLine().trimmed(), QByteArray("OPENED"));
+        }
+        QVERIFY(watch.takeOpened());
+        QCOMPARE(watch.mappedByOthers(), QList<bool>{false});
+        QCOMPARE(watch.lastLookedAt(), kOpeners);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestWriteWatch)
+#include "tst_writewatch.moc"
