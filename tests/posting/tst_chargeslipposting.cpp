@@ -139,13 +139,16 @@ private Q_SLOTS:
         };
         slip.afterLines = [&](const QString& number) { marks << QStringLiteral("end ") + number; };
         // The waiting work is claimed first, inside the transaction, before
-        // the number (the counter is held from its claim to the COMMIT) and
-        // any line.
+        // the number (the counter is held from before the claim to the
+        // COMMIT; a series not started yet has its row made, with no number
+        // in it, to be held) and any line.
         slip.claim = [&] {
             QCOMPARE(c().transactionDepth(), 1);
             QVERIFY(stockCard().size() == 1);
-            QCOMPARE(
-                c().scalar(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbChargeSlipTerminal")).toInt(), 0);
+            QCOMPARE(c().scalar(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbChargeSlipTerminal WHERE "
+                                               "ChargeSlip IS NOT NULL"))
+                         .toInt(),
+                     0);
             marks << QStringLiteral("claim");
         };
         QCOMPARE(posting::PostChargeSlip(c(), slip), QStringLiteral("S008"));
