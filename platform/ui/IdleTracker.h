@@ -27,6 +27,8 @@ public:
     // The program waits for the database server (true) or has done
     // waiting: the time it kept the user waiting is not idle time.
     void setWaiting(bool waiting);
+    // Whether such a wait is under way.
+    bool waiting() const { return waits_ > 0; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -5,6 +5,7 @@
 // ends the program, and the settings menus.
 
 #include <QAction>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMenu>
 #include <QRadioButton>
@@ -352,9 +353,18 @@ private Q_SLOTS:
         Modals modals;
         messages.expect(failed).whileShown([&](const ui::MsgBoxCall&) { w.TimerAutoLock_Timer(); });
         // The statement: the server answers after ten minutes, which pass on
-        // the window's thread while it waits (once it says that it waits).
+        // the window's thread while it waits, once it says that it waits (a
+        // moment after the statement went, however long the window's thread
+        // takes to say so on a busy machine).
         db::ServerWait::run(-1, 0, [&] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(db::ServerWait::kMomentMs + 100));
+            QElapsedTimer since;
+            since.start();
+            for (bool told = false; !told && since.elapsed() < 60000;) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                QMetaObject::invokeMethod(
+                    qApp, [&] { told = ui::IdleTracker::instance().waiting(); },
+                    Qt::BlockingQueuedConnection);
+            }
             QMetaObject::invokeMethod(
                 qApp, [&] { idleFor(600000); }, Qt::BlockingQueuedConnection);
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
