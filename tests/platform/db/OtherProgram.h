@@ -6,22 +6,27 @@
 
 namespace testsupport {
 
-// Another program on a data folder, in a process of its own (see
-// other_process.cpp): `how` is the first of its arguments ("program",
-// "exclusive"), `more` the rest after the folder.
+// Another program on a data folder, or another process on one of its files,
+// in a process of its own (see other_process.cpp for what each one does).
 class OtherProgram {
 public:
-    OtherProgram(const QString& how, const QString& folder, const QStringList& more = {}) {
+    // The process started with `arguments` ("open FILE", "map FILE PAGE
+    // hold", ...).
+    explicit OtherProgram(const QStringList& arguments) {
         p_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p_.start(QStringLiteral(PHARMACY_OTHER_PROCESS), QStringList{how, folder} + more);
+        p_.start(QStringLiteral(PHARMACY_OTHER_PROCESS), arguments);
     }
+    // A program on `folder`: `how` is the first of its arguments ("program",
+    // "exclusive"), `more` the rest after the folder.
+    OtherProgram(const QString& how, const QString& folder, const QStringList& more = {})
+        : OtherProgram(QStringList{how, folder} + more) {}
     // A program that checks its files, and notes what it checked unless not
     // `noting`.
     OtherProgram(const QString& folder, bool noting)
         : OtherProgram(QStringLiteral("program"), folder,
                        noting ? QStringList() : QStringList{QStringLiteral("--unchecked")}) {}
     ~OtherProgram() { quit(); }
-    // Ends the program; true once it ended.
+    // Ends the program (its input closed after "quit"); true once it ended.
     bool quit() {
         if (p_.state() == QProcess::NotRunning) return true;
         p_.write("quit\n");

@@ -5,14 +5,17 @@
 // save asks.
 
 #include <QFile>
-#include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/db/WriteWatch.h"
+#include "tests/platform/db/OtherProgram.h"
+
+using testsupport::OtherProgram;
 
 namespace {
 
@@ -52,25 +55,12 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("Station.db"));
         QVERIFY(fill(file));
-        QProcess stray;
-        stray.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        const auto finish = qScopeGuard([&] {
-            stray.closeWriteChannel();
-            stray.waitForFinished(30000);
-        });
-        const auto readLine = [&] {
-            while (!stray.canReadLine())
-                if (!stray.waitForReadyRead(30000)) return QString();
-            return QString::fromUtf8(stray.readLine()).trimmed();
-        };
+        std::optional<OtherProgram> stray;
         const auto open = [&] {
-            stray.start(QStringLiteral(PHARMACY_OTHER_PROCESS), {QStringLiteral("open"), file});
-            QCOMPARE(readLine(), QStringLiteral("OPENED"));
+            stray.emplace(QStringList{QStringLiteral("open"), file});
+            QCOMPARE(stray->line(), QStringLiteral("OPENED"));
         };
-        const auto map = [&] {
-            stray.write("map\n");
-            QCOMPARE(readLine(), QStringLiteral("MAPPED"));
-        };
+        const auto map = [&] { QCOMPARE(stray->ask(QStringLiteral("map")), QStringLiteral("MAPPED")); };
         std::unique_ptr<db::WriteWatch> watch;
         if (when == QLatin1String("before")) {
             open();
@@ -93,9 +83,8 @@ private Q_SLOTS:
         if (watch->usable()) QVERIFY(watch->lastLookedAt() >= 1);
         // Held mapped: found at every save.
         QCOMPARE(watch->mappedByOthers(), QList<bool>{true});
-        stray.closeWriteChannel();
-        QVERIFY(stray.waitForFinished(30000));
-        QCOMPARE(stray.exitCode(), 0);
+        QVERIFY(stray->quit());
+        QCOMPARE(stray->process().exitCode(), 0);
         QCOMPARE(watch->mappedByOthers(), QList<bool>{false});
         QVERIFY(watch->takeLetGo().value(0) > 0 || !watch->usable());
     }
@@ -114,23 +103,10 @@ private Q_SLOTS:
         QVERIFY(fill(file));
         db::WriteWatch watch(QStringList{file});
         if (!watch.usable()) QSKIP("no watch on the files here: every process is looked at by a save");
-        std::vector<std::unique_ptr<QProcess>> strays;
-        const auto finish = qScopeGuard([&] {
-            for (auto& p : strays) {
-                p->closeWriteChannel();
-                p->waitForFinished(30000);
-            }
-        });
-        for (int i = 0; i < kOpeners; ++i) {
-            auto p = std::make_unique<QProcess>();
-            p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-            p->start(QStringLiteral(PHARMACY_OTHER_PROCESS), {QStringLiteral("open"), file});
-            strays.push_back(std::move(p));
-        }
-        for (auto& p : strays) {
-            while (!p->canReadLine()) QVERIFY(p->waitForReadyRead(30000));
-            QCOMPARE(p->readLine().trimmed(), QByteArray("OPENED"));
-        }
+        std::vector<std::unique_ptr<OtherProgram>> strays;
+        for (int i = 0; i < kOpeners; ++i)
+            strays.push_back(std::make_unique<OtherProgram>(QStringList{QStringLiteral("open"), file}));
+        for (auto& p : strays) QCOMPARE(p->line(), QStringLiteral("OPENED"));
         QVERIFY(watch.takeOpened());
         QCOMPARE(watch.mappedByOthers(), QList<bool>{false});
         QCOMPARE(watch.lastLookedAt(), kOpeners);
