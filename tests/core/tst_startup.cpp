@@ -3,6 +3,7 @@
 // that does not connect, hospital settings that are not there, an error on
 // the way, and the road that ends in the main window.
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
@@ -206,6 +207,56 @@ class TestStartup : public QObject {
     db::Connection& c() { return tdb->connection(); }
     QString settingsPath() const { return config.filePath(QStringLiteral("pharmacy.ini")); }
 
+    // The log-on's time, short for the tests of a server that stops
+    // answering: 2 seconds (and the grace for the server's own answer).
+    static constexpr int kLogOnLimit = 2;
+    static auto shortLogOnTime() {
+        db::Connection::setConnectTimeout(kLogOnLimit);
+        return qScopeGuard([] { db::Connection::setConnectTimeout(10); });
+    }
+    // A relay between the workstation and the server (the workstation's
+    // settings name it) that holds the first statement holding `text`: the
+    // statement reaches the server, and its answer never comes back.
+    std::unique_ptr<CuttingProxy> relayHolding(const QByteArray& text) {
+        auto relay = std::make_unique<CuttingProxy>(tdb->settings().host, tdb->settings().port);
+        relay->stallOpeningAt(CuttingProxy::Step::None);
+        relay->holdAt(text, true);
+        db::ConnectionSettings through = tdb->settings();
+        through.host = QStringLiteral("127.0.0.1");
+        through.port = relay->port();
+        through.save(settingsPath());
+        return relay;
+    }
+    // The rows of a start-up the relay holds: waited out, or given up with
+    // Esc.
+    static void toldOrGivenUp() {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("told") << false;
+        QTest::newRow("Esc") << true;
+    }
+    // How a start-up the relay held ended, `ms` after it began: given up
+    // with Esc (`escaped` begun as it was pressed), at once, saying that the
+    // program could not connect, as for a log-on given up; else telling in
+    // one box where the server stopped answering, within the log-on's time
+    // and its grace, and not the command timeout's four minutes.
+    static void endedAsALogOnStep(const Boxes& boxes, qint64 ms, bool escape,
+                                  const std::optional<QElapsedTimer>& escaped) {
+        qInfo("the start-up ended %lld ms after it began", ms);
+        if (escape) {
+            QVERIFY(escaped);
+            qInfo("and %lld ms after Esc", escaped->elapsed());
+            QVERIFY2(escaped->elapsed() < 1500, qPrintable(QString::number(escaped->elapsed())));
+            QCOMPARE(boxes.prompts(), QStringList{kUnableToConnect});
+            return;
+        }
+        QCOMPARE(boxes.shown.size(), 1);
+        QVERIFY2(boxes.shown[0].prompt.contains(
+                     QStringLiteral("but did not answer its first statements within %1 seconds")
+                         .arg(kLogOnLimit)),
+                 qPrintable(boxes.shown[0].prompt));
+        QVERIFY2(ms < 30000, qPrintable(QString::number(ms)));
+    }
+
 private Q_SLOTS:
     void initTestCase() {
         tdb = std::make_unique<TestDatabase>();
@@ -398,24 +449,12 @@ private Q_SLOTS:
     // minutes: the splash says meanwhile that it waits, and the start-up
     // ends telling where the server stopped answering.  Esc at the splash
     // ends it at once, as a log-on given up.
-    void aServerThatStopsAnsweringAfterTheCheckHoldsTheStartUpNoLonger_data() {
-        QTest::addColumn<bool>("escape");
-        QTest::newRow("told") << false;
-        QTest::newRow("Esc") << true;
-    }
+    void aServerThatStopsAnsweringAfterTheCheckHoldsTheStartUpNoLonger_data() { toldOrGivenUp(); }
     void aServerThatStopsAnsweringAfterTheCheckHoldsTheStartUpNoLonger() {
         QFETCH(bool, escape);
         if (tdb->settings().backend != db::Backend::PostgreSQL) QSKIP("a server that stops answering");
-        constexpr int kLimit = 2;
-        db::Connection::setConnectTimeout(kLimit);
-        const auto limit = qScopeGuard([] { db::Connection::setConnectTimeout(10); });
-        CuttingProxy relay(tdb->settings().host, tdb->settings().port);
-        relay.stallOpeningAt(CuttingProxy::Step::None);
-        relay.holdAt(QByteArray("SELECT Bygeneric"), true);
-        db::ConnectionSettings through = tdb->settings();
-        through.host = QStringLiteral("127.0.0.1");
-        through.port = relay.port();
-        through.save(settingsPath());
+        const auto limit = shortLogOnTime();
+        const std::unique_ptr<CuttingProxy> relay = relayHolding(QByteArray("SELECT Bygeneric"));
 
         Modals modals;
         modals.on(QStringLiteral("frmLogOn"), logOnAs(QStringLiteral("1001"), QStringLiteral("PHARMA")));
@@ -428,7 +467,7 @@ private Q_SLOTS:
         std::thread hand([&] {
             QElapsedTimer waited;
             waited.start();
-            while (!over && relay.stalled() == 0 && waited.elapsed() < 30000)
+            while (!over && relay->stalled() == 0 && waited.elapsed() < 30000)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
             std::this_thread::sleep_for(std::chrono::milliseconds(800));
             QMetaObject::invokeMethod(
@@ -453,25 +492,108 @@ private Q_SLOTS:
         over = true;
         hand.join();
         VERIFY_MODALS(modals);
-        QCOMPARE(relay.stalled(), 1);
+        QCOMPARE(relay->stalled(), 1);
         QCOMPARE(toldOnSplash, ui::kServerWaitText);
         QVERIFY(!frmSplash::instance().isLoaded());
         QVERIFY(!gMainWindow);
-        qInfo("the start-up ended %lld ms after it began", ms);
-        if (escape) {
-            QVERIFY(escaped);
-            qInfo("and %lld ms after Esc", escaped->elapsed());
-            QVERIFY2(escaped->elapsed() < 1500, qPrintable(QString::number(escaped->elapsed())));
-            QCOMPARE(boxes.prompts(), QStringList{kUnableToConnect});
-            return;
-        }
-        QCOMPARE(boxes.shown.size(), 1);
-        QVERIFY2(boxes.shown[0].prompt.contains(
-                     QStringLiteral("but did not answer its first statements within %1 seconds").arg(kLimit)),
-                 qPrintable(boxes.shown[0].prompt));
-        // The log-on's time and its grace, and not the command timeout's
-        // four minutes.
-        QVERIFY2(ms < 30000, qPrintable(QString::number(ms)));
+        endedAsALogOnStep(boxes, ms, escape, escaped);
+    }
+
+    // The main window's first activation asks for the work shift: the
+    // log-on's last step.  While Shift Entry is up the window behind it asks
+    // the server nothing (its checks come every second), so Enter there is
+    // taken at once; the window's first checks come after the shift and are
+    // steps of the start-up too: one the server leaves unanswered (the
+    // emergency room's pending requests, held at a relay) is told within
+    // the log-on's time and ends the start-up, and Esc while it waits ends
+    // it at once, as a log-on given up.  Never a main window without a
+    // shift.
+    void theWindowsFirstChecksComeAfterTheShiftWithinTheLogOnsTime_data() { toldOrGivenUp(); }
+    void theWindowsFirstChecksComeAfterTheShiftWithinTheLogOnsTime() {
+        QFETCH(bool, escape);
+        if (tdb->settings().backend != db::Backend::PostgreSQL) QSKIP("a server that stops answering");
+        const auto limit = shortLogOnTime();
+        const std::unique_ptr<CuttingProxy> relay =
+            relayHolding(QByteArray("s.IsEmergencyRoom = 1 JOIN Patient_Data.tbOutPatient"));
+        setMainWindowFactory([] { return new frmPharma; });
+        Modals modals;
+        modals.on(QStringLiteral("frmLogOn"), logOnAs(QStringLiteral("1001"), QStringLiteral("PHARMA")));
+        // Shift Entry is left to the pharmacist's hands below.
+        modals.on(QStringLiteral("frmShift"), [](ui::Form&) {});
+        Boxes boxes;
+        // The hands work on a thread of their own, so that their keys come
+        // as a user's do, also while the program waits for the server: a
+        // moment after Shift Entry shows, Enter on the shift proposed; half a
+        // second later a look whether Shift Entry is still up; with Esc, Esc
+        // once the relay holds the check and its wait has lasted a moment.
+        std::atomic<bool> over = false, shiftShown = false, shiftUpAfterEnter = true;
+        std::optional<QElapsedTimer> escaped;
+        const auto onScreen = [](std::function<void()> f) {
+            QMetaObject::invokeMethod(qApp, std::move(f), Qt::QueuedConnection);
+        };
+        const auto press = [](Qt::Key key) {
+            QWidget* w = QApplication::focusWidget();
+            if (!w) w = QApplication::activeWindow();
+            if (w) QTest::keyClick(w, key);
+        };
+        const auto sleep = [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
+        std::thread hand([&] {
+            QElapsedTimer waited;
+            waited.start();
+            while (!over && !shiftShown && waited.elapsed() < 60000) {
+                onScreen([&] { shiftShown = frmShift::instance().isVisible(); });
+                sleep(50);
+            }
+            if (over) return;
+            sleep(1500);
+            onScreen([&] { press(Qt::Key_Return); });
+            sleep(500);
+            onScreen([&] { shiftUpAfterEnter = frmShift::instance().isLoaded(); });
+            if (!escape) return;
+            while (!over && relay->stalled() == 0 && waited.elapsed() < 60000) sleep(10);
+            sleep(800);
+            onScreen([&] {
+                escaped.emplace();
+                escaped->start();
+                press(Qt::Key_Escape);
+            });
+        });
+        QElapsedTimer took;
+        took.start();
+        Main();
+        const qint64 ms = took.elapsed();
+        over = true;
+        hand.join();
+        QCoreApplication::sendPostedEvents(qApp, QEvent::MetaCall);
+        VERIFY_MODALS(modals);
+        QCOMPARE(relay->stalled(), 1);
+        QVERIFY(shiftShown);
+        QVERIFY2(!shiftUpAfterEnter, "Shift Entry was still up half a second after Enter");
+        QVERIFY(!gMainWindow);
+        endedAsALogOnStep(boxes, ms, escape, escaped);
+    }
+
+    // Shift Entry's own statements are steps of the log-on as well: its read
+    // of the shifts' names left unanswered is told within the log-on's time,
+    // Shift Entry does not open, and the start-up ends.
+    void aShiftEntryWhoseReadIsHeldEndsTheStartUpWithinTheLogOnsTime() {
+        if (tdb->settings().backend != db::Backend::PostgreSQL) QSKIP("a server that stops answering");
+        const auto limit = shortLogOnTime();
+        const std::unique_ptr<CuttingProxy> relay =
+            relayHolding(QByteArray("AS ThirdShift FROM Inventory.tbShiftDesc"));
+        setMainWindowFactory([] { return new frmPharma; });
+        Modals modals;
+        modals.on(QStringLiteral("frmLogOn"), logOnAs(QStringLiteral("1001"), QStringLiteral("PHARMA")));
+        Boxes boxes;
+        QElapsedTimer took;
+        took.start();
+        Main();
+        const qint64 ms = took.elapsed();
+        VERIFY_MODALS(modals);
+        QCOMPARE(relay->stalled(), 1);
+        QCOMPARE(modals.shown(), QStringList{QStringLiteral("frmLogOn")});
+        QVERIFY(!gMainWindow);
+        endedAsALogOnStep(boxes, ms, false, std::nullopt);
     }
 
     void anErrorOnTheWayIsReportedAndEndsTheStartUp() {
