@@ -295,26 +295,28 @@ PostedReplacement SaveReplacement(db::Connection& c, const PaidReceipt& receipt,
                 throw Refused{TakenBackMessage(c, receipt.refNum, l.lineId, l.givenLineId), dbErrWorkTaken};
             });
     };
-    PostedReplacement posted;
+    // The lines the replacement marks, answered with its COMMIT.
+    std::shared_ptr<const db::Recordset> marked;
     slip.afterLines = [&](const QString& number) {
         // The replacement's lines are cash lines of the receipt, as the
         // sale's are: never out-patient income.  The lines not yet marked
         // are this replacement's, and no earlier one's.
-        posted = PostedReplacement();
-        db::Recordset marked = c.query(
+        marked = db::Pipeline::later(
+            c,
             QStringLiteral("UPDATE Inventory.tbInvStockcard SET CashIDnum = IdNum WHERE RefNum = ? AND "
                            "TransType IS NULL AND CashIDnum IS NULL RETURNING StockCardID"),
             {number});
-        for (marked.moveFirst(); !marked.eof(); marked.moveNext()) {
-            const qint64 line = marked.field(QStringLiteral("StockCardID")).toLongLong();
-            posted.firstLine = posted.firstLine == 0 ? line : std::min(posted.firstLine, line);
-            posted.lastLine = std::max(posted.lastLine, line);
-        }
     };
     try {
         posting::PostChargeSlip(c, slip);
     } catch (const Refused& r) {
         throw AppError(QString(), r.message, r.number);
+    }
+    PostedReplacement posted;
+    for (int row = 0; marked && row < marked->recordCount(); ++row) {
+        const qint64 line = marked->value(row, 0).toLongLong();
+        posted.firstLine = posted.firstLine == 0 ? line : std::min(posted.firstLine, line);
+        posted.lastLine = std::max(posted.lastLine, line);
     }
     return posted;
 }

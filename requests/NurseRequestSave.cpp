@@ -66,17 +66,21 @@ NurseRequestForm::SaveEnd NurseRequestForm::save() {
         h.approver = clearance.approver;
         // The number the screen showed: a slip that went under another is
         // told, as on every charge screen.
-        QString shown = patInfo(5);
+        const QString shown = patInfo(5);
         const posting::SlipWalksResult result =
-            PostRequests(Db(), SessionRequestRules(h), lines_, h, [this, &shown](const QString& slip) {
+            PostRequests(Db(), SessionRequestRules(h), lines_, h, [this, &shown](const QStringList& slips) {
                 entrySaved = true;
-                setPatInfo(5, QLatin1Char(' ') + slip);
+                setPatInfo(5, QLatin1Char(' ') + slips.first());
                 refreshLines();
-                posting::TellChangedSlipNumber(shown, slip);
-                shown.clear();
-                if (printSaveMark && c_) {
-                    isBarCodePrint = barCodeSlips;
-                    PrintChargeSlip();
+                // Told once every slip of the save is on file, each named;
+                // then each is printed.
+                posting::TellChangedSlipNumbers(shown, slips);
+                for (const QString& slip : slips) {
+                    setPatInfo(5, QLatin1Char(' ') + slip);
+                    if (printSaveMark && c_) {
+                        isBarCodePrint = barCodeSlips;
+                        PrintChargeSlip();
+                    }
                 }
             });
         entrySaved = entrySaved || result.handled;

@@ -671,14 +671,15 @@ bool frmUDEntry::issueAgainAllowed() {
 UnitDoseSaveRules frmUDEntry::SaveRules() {
     UnitDoseSaveRules rules;
     rules.counter = DocumentCounters::dispensingChargeSlipCounter();
-    rules.isUsed = IsChargeSlipUsed;
     // Where the catalogue's search looks by default, as the list read them.
-    rules.pricesIn = [](const QStringList& codes) {
-        QHash<QString, double> prices;
-        const QHash<QString, DrugRecord::FoundDrug> found =
-            drug().SearchDrugs(codes, DrugRecord::defaultLocation());
-        for (auto f = found.cbegin(); f != found.cend(); ++f) prices.insert(f.key(), f->SellingPriceIn);
-        return prices;
+    rules.pricesIn = [](const QStringList& codes) -> std::function<QHash<QString, double>()> {
+        const auto found = drug().SearchDrugsLater(codes, DrugRecord::defaultLocation());
+        return [found] {
+            QHash<QString, double> prices;
+            const QHash<QString, DrugRecord::FoundDrug> drugs = found();
+            for (auto f = drugs.cbegin(); f != drugs.cend(); ++f) prices.insert(f.key(), f->SellingPriceIn);
+            return prices;
+        };
     };
     return rules;
 }

@@ -16,6 +16,8 @@ db::NumberCounter series(const QString& name, const QString& prefix, const QStri
     n.format = [prefix](qint64 value) {
         return prefix + vb::Format(double(value), QStringLiteral("000000"));
     };
+    // Credit memos and adjustment slips share the stock card's column.
+    n.usedSql = QStringLiteral("SELECT IdNum FROM Inventory.tbInvStockcard WHERE CreditMemoNum = ? LIMIT 1");
     return n;
 }
 
@@ -27,6 +29,7 @@ db::NumberCounter DocumentCounters::dispensingChargeSlipCounter() {
     db::NumberCounter n =
         series(QStringLiteral("DispensingChargeSlip"), QString(), QStringLiteral("charge slip"));
     n.format = [](qint64 value) { return vb::Format(double(value), QStringLiteral("0000000")); };
+    n.usedSql = kChargeSlipUsedSql;
     return n;
 }
 

@@ -20,6 +20,10 @@ class Connection;
 // adjustmentSlipCounter()), which moves the counter past it.
 //
 // A counter that was never advanced stands at 1.
+// A charge slip's number is taken once a stock-card line carries it.
+inline const QString kChargeSlipUsedSql =
+    QStringLiteral("SELECT IdNum FROM Inventory.tbInvStockcard WHERE RefNum = ? LIMIT 1");
+
 class DocumentCounters {
 public:
     explicit DocumentCounters(std::function<db::Connection&()> connection)

@@ -115,6 +115,12 @@ public:
         QList<qsizetype> distinctOf_;
     };
     FoundDrugs SearchDrugsInOrder(const QStringList& codes, const QString& location);
+    // ItemsAt and SearchDrugs asked with a save's other reads
+    // (db::Pipeline::later: one statement for all the codes on PostgreSQL),
+    // answered by the function they give once the save has sent its reads.
+    std::function<QSet<QString>()> ItemsAtLater(const QStringList& codes, const QString& location);
+    std::function<QHash<QString, FoundDrug>()> SearchDrugsLater(const QStringList& codes,
+                                                                const QString& location);
 
     QString DrugCode;
     QString DrugName;

@@ -435,9 +435,9 @@ private Q_SLOTS:
         QVERIFY(f.entryLines().line(1).code.isEmpty());
     }
 
-    // Whether the lines' items are stocked here is looked up once a pass,
-    // for all the lines it may take: a line whose item is not stocked waits
-    // and is named.
+    // Whether the lines' items are stocked here is looked up once a save,
+    // for all the lines it may take, with its other reads: a line whose item
+    // is not stocked waits and is named; the others go on the save's slips.
     void itemsLookedUpOncePerSlip() {
         gMaxReceiptEntry = 2;
         frmEntryOP& f = outPatientScreen(c());
@@ -454,8 +454,8 @@ private Q_SLOTS:
         f.cmdSave_Click();
         c().setStatementObserver({});
         VERIFY_MESSAGES(m);
-        // Two slips, and a pass that found nothing more to take.
-        QCOMPARE(lookUps.size(), 3);
+        // Two slips of one save.
+        QCOMPARE(lookUps.size(), 1);
         QCOMPARE(postedLines(c()),
                  (QStringList{QStringLiteral("0012345 ") + kShort, QStringLiteral("0012345 ") + kAmox,
                               QStringLiteral("0012346 ") + kItems[2].code}));

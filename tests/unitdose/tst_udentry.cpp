@@ -137,14 +137,10 @@ class TestUDEntry : public DbTestCase {
         s.now = a->serverNow();
         unitdose::UnitDoseSaveRules rules;
         rules.counter = slips();
-        rules.isUsed = [&a](const QString& n) {
-            return !a->query(QStringLiteral("SELECT 1 FROM Inventory.tbInvStockcard WHERE RefNum = ?"), {n})
-                        .eof();
-        };
-        rules.pricesIn = [](const QStringList& codes) {
+        rules.pricesIn = [](const QStringList& codes) -> std::function<QHash<QString, double>()> {
             QHash<QString, double> prices;
             for (const QString& code : codes) prices.insert(code, 1.0);
-            return prices;
+            return [prices] { return prices; };
         };
         return unitdose::SaveUnitDose(*a, lines, s, rules).slip;
     }
