@@ -180,7 +180,10 @@ void ServeRequest(db::Connection& c, const QString& requestNumber, const QString
                        "StatusDate = ? WHERE RequestNum = ? AND COALESCE(TRIM(RecordStatus), '') = ''"),
         {kServedStatus, employee, when, number},
         db::Expect::rows(
-            1, [&c, number](qint64) { throw AppError(QString(), RequestTakenMessage(c, number), dbErrWorkTaken); },
+            1,
+            [&c, number](qint64) {
+                throw AppError(QString(), RequestTakenMessage(c, number), dbErrWorkTaken);
+            },
             QStringLiteral("a request served")));
 }
 

@@ -84,8 +84,7 @@ void addCashSaleLine(db::ProcCall& call) {
             QStringLiteral("UPDATE Inventory.tbInvPrescription SET RecordStatus = 'P', StatusBy = ?, "
                            "StatusDate = ? WHERE RequestNum = ? AND Kind = 'T' AND "
                            "COALESCE(TRIM(RecordStatus), '') = ''"),
-            {key(call, 10), now, request},
-            [&] {
+            {key(call, 10), now, request}, [&] {
                 // An order not on file at all is sold all the same.
                 db::Expect sold = db::Expect::atLeast(
                     1,
@@ -95,7 +94,8 @@ void addCashSaleLine(db::ProcCall& call) {
                     },
                     QStringLiteral("a transcription note sold"));
                 sold.unlessSql = QStringLiteral(
-                    "SELECT 1 WHERE NOT EXISTS (SELECT 1 FROM Inventory.tbInvPrescription WHERE RequestNum = ? "
+                    "SELECT 1 WHERE NOT EXISTS (SELECT 1 FROM Inventory.tbInvPrescription WHERE RequestNum = "
+                    "? "
                     "AND Kind = 'T')");
                 sold.unlessParams = {request};
                 return sold;

@@ -127,8 +127,9 @@ void Save::readCounter(Numbers& n) {
                             {counter.key});
         } else {
             Pipeline::write(c_, d.lockTable(counter.table));
-            Pipeline::write(c_, QStringLiteral("INSERT INTO %1 (%2) SELECT NULL WHERE NOT EXISTS (SELECT 1 FROM %1)")
-                                    .arg(counter.table, counter.valueColumn));
+            Pipeline::write(
+                c_, QStringLiteral("INSERT INTO %1 (%2) SELECT NULL WHERE NOT EXISTS (SELECT 1 FROM %1)")
+                        .arg(counter.table, counter.valueColumn));
         }
     }
     // SQLite: inside the save's transaction, whose write lock holds every
@@ -140,7 +141,8 @@ void Save::readCounter(Numbers& n) {
     if (!used.isEmpty() && !counter.usedSql.isEmpty() && !d.isSQLite()) {
         const qint64 from = *std::max_element(used.cbegin(), used.cend()) + 1;
         for (qint64 v = from; v < from + kWindow; ++v)
-            n.window_.append({v, Pipeline::later(c_, usedCountSql(counter), counter.usedValues(counter.text(v)))});
+            n.window_.append(
+                {v, Pipeline::later(c_, usedCountSql(counter), counter.usedValues(counter.text(v)))});
     }
 }
 
@@ -169,7 +171,8 @@ qint64 Save::startAt(Numbers& n) {
 
 qint64 Save::startOf(Numbers& n, const std::optional<QVariant>& stored) {
     const NumberCounter& counter = n.counter_;
-    if (stored && !stored->isNull() && stored->toLongLong() >= counter.firstValue) return stored->toLongLong();
+    if (stored && !stored->isNull() && stored->toLongLong() >= counter.firstValue)
+        return stored->toLongLong();
     // A series not started yet: where its documents leave off, read with
     // the counter locked.
     if (counter.seed && !locked()) throw SaveRestart{true};
@@ -241,13 +244,14 @@ const QStringList& Save::take(Numbers& n) {
         Pipeline::write(c_, update + where(counter), Params{value} + keyParams(counter));
     } else {
         const std::optional<QVariant> stored = storedOf(*n.stored_);
-        Pipeline::write(c_,
-                        update + (keyed(counter) ? where(counter) + QStringLiteral(" AND ") : QStringLiteral(" WHERE ")) +
-                            QStringLiteral("%1 IS NOT DISTINCT FROM ?").arg(counter.valueColumn),
-                        Params{value} + keyParams(counter) + Params{stored ? *stored : QVariant()},
-                        Expect::rows(
-                            1, [](qint64) { throw SaveRestart{true}; },
-                            QStringLiteral("the %1 counter moved").arg(counter.kind)));
+        Pipeline::write(
+            c_,
+            update + (keyed(counter) ? where(counter) + QStringLiteral(" AND ") : QStringLiteral(" WHERE ")) +
+                QStringLiteral("%1 IS NOT DISTINCT FROM ?").arg(counter.valueColumn),
+            Params{value} + keyParams(counter) + Params{stored ? *stored : QVariant()},
+            Expect::rows(
+                1, [](qint64) { throw SaveRestart{true}; },
+                QStringLiteral("the %1 counter moved").arg(counter.kind)));
     }
     // Each number still unused when the save writes: one another program
     // gave a document meanwhile is passed over by the next run.
