@@ -295,7 +295,7 @@ void Main() {
                 failure = QStringLiteral(
                     "The hospital databases hold no hospital settings (the table Patient_Data.tbHospitalInfo "
                     "has no row), so the program cannot start.  Ask the EDP staff to enter the hospital's "
-                    "settings (the README's set-up, step 3), then start the program again.");
+                    "settings (step 3 of the set-up in docs/owner-guide.md), then start the program again.");
                 return;
             }
             LoadDiscountTypes();

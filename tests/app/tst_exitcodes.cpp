@@ -91,7 +91,7 @@ private Q_SLOTS:
             << "no hospital row" << 1
             << "MSG Pharmacy Dispensing | The hospital databases hold no hospital settings (the table "
                "Patient_Data.tbHospitalInfo has no row), so the program cannot start.  Ask the EDP staff to "
-               "enter the hospital's settings (the README's set-up, step 3), then start the program again.";
+               "enter the hospital's settings (step 3 of the set-up in docs/owner-guide.md), then start the program again.";
         QTest::newRow("ran and was closed") << "runs" << 0 << "MAIN 1001 Maria L. Santos";
     }
     void theExitCodeTellsWhetherTheProgramRan() {
