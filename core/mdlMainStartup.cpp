@@ -255,7 +255,7 @@ void Main() {
     frmSplash& splash = frmSplash::instance();
     std::optional<StartUpWaits> waits;
     const QString unableToConnect =
-        QStringLiteral("Unable to connect to server. Please contance EDP personell for assistance.");
+        QStringLiteral("Unable to connect to server. Please contact EDP personnel for assistance.");
     try {
         db::sourced(QStringLiteral("mdlMain.Main"), [&] {
             splash.Show();
@@ -285,7 +285,7 @@ void Main() {
             if (!hostId) return;
             if (!InitComponents()) {
                 failure = QStringLiteral("Important component was unable to connect to server.;") +
-                          QStringLiteral("Please contact EDP personell for assistance.");
+                          QStringLiteral("Please contact EDP personnel for assistance.");
                 return;
             }
             // The second read alone decides whether start-up goes on.  A

@@ -81,10 +81,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("shown");
         QTest::newRow("no settings file") << "no settings" << 1
                                           << "MSG Pharmacy Dispensing | Unable to connect to server. Please "
-                                             "contance EDP personell for assistance.";
+                                             "contact EDP personnel for assistance.";
         QTest::newRow("log-on given up") << "cancel" << 1
                                          << "MSG Pharmacy Dispensing | Unable to connect to server. Please "
-                                            "contance EDP personell for assistance.";
+                                            "contact EDP personnel for assistance.";
         // Made by "init" and never given its settings: the program says why
         // it ends and what to do first.
         QTest::newRow("no hospital settings row")

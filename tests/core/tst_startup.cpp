@@ -58,9 +58,9 @@ using namespace mdlMain;
 namespace {
 
 const QString kUnableToConnect =
-    QStringLiteral("Unable to connect to server. Please contance EDP personell for assistance.");
+    QStringLiteral("Unable to connect to server. Please contact EDP personnel for assistance.");
 const QString kComponent = QStringLiteral(
-    "Important component was unable to connect to server.;Please contact EDP personell for assistance.");
+    "Important component was unable to connect to server.;Please contact EDP personnel for assistance.");
 const QString kNoHost = QStringLiteral("No Host ID was detected!  Please refer to your EDP staff.");
 
 // The 21 connections, in their order.
