@@ -259,6 +259,10 @@ void Main() {
     try {
         db::sourced(QStringLiteral("mdlMain.Main"), [&] {
             splash.Show();
+            // The log-on window has closed and no window of the program has
+            // the keyboard: the splash takes it, so that Esc there ends a
+            // wait of the start-up.
+            splash.window()->activateWindow();
             ui::paintBeforeWork(splash.window());
 
             if (!gUser->Connected()) {

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(build-essential cmake ninja-build lld pkg-config qt6-base-dev libgl-dev libqt6sql6-sqlite
           libqt6sql6-psql libpq-dev libsqlite3-dev libxcb1-dev libxcb-damage0-dev fonts-dejavu-core fonts-liberation2 libxlsxwriter-dev libzint-dev)
 if [[ "${1:-}" == "--tests" ]]; then
-  packages+=(postgresql poppler-utils unzip zbar-tools strace)
+  packages+=(postgresql poppler-utils unzip zbar-tools strace xvfb openbox)
 fi
 
 missing=()
