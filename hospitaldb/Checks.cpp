@@ -95,7 +95,7 @@ void requireFolderAccess(const db::ConnectionSettings& settings) {
     const QString mend = QStringLiteral(
         "Run pharmacy-db as the account the hospital's files belong to, or give this account the right to "
         "read "
-        "and write the data folder and its files (see the README's Settings section).");
+        "and write the data folder and its files (see the owner's guide, docs/owner-guide.md).");
     if (::access(name.constData(), R_OK | X_OK) != 0)
         throw AppError(
             QStringLiteral("Connection.open"),
@@ -131,7 +131,7 @@ void requireRights(db::Connection& c) {
         QStringLiteral("Connection.open"),
         QStringLiteral("The role %1 has no rights on the hospital databases in %2 yet: they belong to "
                        "the role %3, whose settings give them (pharmacy-db --settings OWNER-SETTINGS "
-                       "grant %1, step 2 of the README's PostgreSQL set-up).")
+                       "grant %1, step 2 of the PostgreSQL set-up in docs/owner-guide.md).")
             .arg(rs.text(QStringLiteral("who")), c.settings().databaseName, rs.text(QStringLiteral("owner"))),
         dbErrPermission);
 }

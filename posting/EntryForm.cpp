@@ -9,6 +9,7 @@
 #include <QSignalBlocker>
 #include <QTimer>
 
+#include "core/ControlEvents.h"
 #include "core/mdlMain.h"
 #include "platform/base/AppError.h"
 #include "platform/base/VbValues.h"
@@ -165,6 +166,11 @@ void EntryForm::scanOnLockedLine(QKeyEvent* event, bool checking, int lastRow,
                                  const std::function<void(int)>& goOnAt) {
     if (!grid_) return;
     const int row = grid_->Row();
+    if (controlevents::isEnter(event)) {
+        const QString told = lockedScan_.ended(row);
+        if (!told.isEmpty()) ui::MsgBox(told, ui::vbInformation);
+        return;
+    }
     if (const int to = checking ? lockedScan_.goOn(row, lastRow, waits) : 0) {
         goOnAt(to);
         QLineEdit* editor = grid_ ? grid_->txtEntry() : nullptr;
@@ -175,8 +181,7 @@ void EntryForm::scanOnLockedLine(QKeyEvent* event, bool checking, int lastRow,
         }
         return;
     }
-    const QString told = lockedScan_.lockedNotice(row);
-    if (!told.isEmpty()) ui::MsgBox(told, ui::vbInformation);
+    lockedScan_.typed(row);
 }
 
 bool EntryForm::scanMovedHere(int row) {

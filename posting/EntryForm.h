@@ -206,8 +206,8 @@ protected:
     virtual bool editorLocked(int col) const { return false; }
     // Lines on which the editor never opens.
     virtual bool lineLocked(int row) const { return false; }
-    // A character typed on such a line; dropped unless the screen says
-    // what becomes of it.
+    // A character, or Enter, typed on such a line; dropped unless the
+    // screen says what becomes of it.
     virtual void typedOnLockedLine(QKeyEvent*) {}
     // ---- A scan typed on a cancelled request's line (LockedLineScan), as
     // the screens that check bar codes line by line settle it: their
@@ -215,7 +215,8 @@ protected:
     // line starts with scanMovedHere.  `checking`: bar codes are checked;
     // `waits`: the line is still to be scanned; `goOnAt`: the screen's scan
     // goes on at the line, the editor over its code.  The scan's first
-    // character stands in the editor there.
+    // character stands in the editor there.  A scan that goes on nowhere
+    // is told at its Enter.
     void scanOnLockedLine(QKeyEvent* event, bool checking, int lastRow, const std::function<bool(int)>& waits,
                           const std::function<void(int)>& goOnAt);
     // Tells that the scan checked on `row` began on a cancelled line, if it

@@ -473,7 +473,9 @@ bool EntryGrid::gridKey(QKeyEvent* e) {
         // A cell that never takes the editor (a description, a stock, an
         // amount): the key is not lost without a word.
         tellTakesNoTyping();
-    } else if (grid_ && lineLocked(grid_->Row()) && isTypedChar(e) && hooks_.lockedLineTyped) {
+    } else if (grid_ && lineLocked(grid_->Row()) && (isTypedChar(e) || controlevents::isEnter(e)) &&
+               hooks_.lockedLineTyped) {
+        // A scan's characters and the Enter that ends it.
         hooks_.lockedLineTyped(e);
     }
     return true;

@@ -79,9 +79,9 @@ public:
         std::function<void()> enterInEditor;
         // After a cell is entered; without it refreshButtons runs there.
         std::function<void()> cellEntered;
-        // A character typed on a line the editor never opens on (a scan
-        // on a cancelled request line): the screen says what becomes of
-        // it.  Without it the key is dropped.
+        // A character, or the Enter that ends a scan, typed on a line the
+        // editor never opens on (a scan on a cancelled request line): the
+        // screen says what becomes of it.  Without it the key is dropped.
         std::function<void(QKeyEvent*)> lockedLineTyped;
     };
 

@@ -28,9 +28,9 @@ void NurseRequestForm::cmdSave_Click() {
 
 NurseRequestForm::SaveEnd NurseRequestForm::save() {
     if (!c_) return SaveEnd::Refused;
-    // After Print/Save the screen stays open: a save that would post
-    // nothing says so.  (A plain Save closes the screen, as it always has.)
-    if (printSaveMark && !commandActs(CheckUnPrinted(), posting::kNoLineToPost)) return SaveEnd::Refused;
+    // A save that would post nothing (every line cancelled, delayed or
+    // posted) says so and keeps the screen open, Save as Print/Save does.
+    if (!commandActs(CheckUnPrinted(), posting::kNoLineToPost)) return SaveEnd::Refused;
     if (!noUnavailableLine()) return SaveEnd::Refused;
     try {
         const posting::SaveClearance clearance = posting::ClearForSave(c_->txtDocCode, CheckedLines(lines_));

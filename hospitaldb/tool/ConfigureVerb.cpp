@@ -107,7 +107,7 @@ Standing standing(const QString& path, db::ConnectionSettings* before) {
     if (ini.status() != QSettings::NoError)
         throw refused(path, QStringLiteral("cannot be read as a settings file (its lines are not of the "
                                            "form [section] and key=value), so nothing was changed.  Mend it "
-                                           "by hand (the README's Settings section gives its keys)."));
+                                           "by hand (\"Settings\" in docs/owner-guide.md gives its keys)."));
     *before = existingSettings(path);
     return Standing::Holding;
 }

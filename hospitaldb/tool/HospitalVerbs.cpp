@@ -45,7 +45,7 @@ int create(Args& args, const QString& path, bool withDemo) {
                          QString::fromLatin1(u.name), QString::fromLatin1(u.position)));
     } else {
         say(QStringLiteral(
-            "Nobody can log on yet: enter the hospital's settings and its employees (see the README)."));
+            "Nobody can log on yet: enter the hospital's settings and its employees (see docs/owner-guide.md)."));
         say(QStringLiteral(
             "Nothing can be dispensed until the hospital's items, their stock and its patients "
             "are entered; \"demo\" makes a demo hospital to try the program with instead."));

@@ -35,7 +35,7 @@ const char* kUsage =
     "  init           create empty hospital databases where the settings say\n"
     "  demo [--scale N] [--setup NAME]\n"
     "                 create them and fill the demo hospital (N grows the busy tables), set up as\n"
-    "                 NAME: default, qj, qj-barcode, xef or generic (see the README)\n"
+    "                 NAME: default, qj, qj-barcode, xef or generic (see docs/pharmacist-guide.md)\n"
     "  check          tell whether the databases exist, hold every table and match this program,\n"
     "                 and whether any SQLite file is damaged\n"
     "  upgrade        bring databases of an earlier release to this program's schema, keeping every\n"

@@ -284,7 +284,7 @@ AppError openFailure(const ConnectionSettings& s, const QString& text) {
                            "%3: the password is missing or wrong.  When the role's password was changed "
                            "(any workstation may change it), the server's superuser puts back the one "
                            "the workstations' settings hold, with ALTER ROLE %2 PASSWORD '...' (see the "
-                           "README's PostgreSQL section); the workstations then connect again as they "
+                           "owner's guide, docs/owner-guide.md); the workstations then connect again as they "
                            "are.  A password given to the role on purpose goes to every workstation "
                            "with \"pharmacy-db configure --force --password -\".")
                 .arg(server, s.user, s.databaseName));
@@ -311,12 +311,12 @@ AppError openFailure(const ConnectionSettings& s, const QString& text) {
     }
     if (has("role \"") && has("does not exist"))
         return fail(QStringLiteral("The PostgreSQL server %1 has no role %2 (%3).  Create the roles as the "
-                                   "README's PostgreSQL section shows.")
+                                   "owner's guide, docs/owner-guide.md, shows.")
                         .arg(server, s.user, reason));
     if (has("database \"") && has("does not exist"))
         return fail(
             QStringLiteral("The PostgreSQL server %1 has no database %2 (%3).  Create it, owned by the "
-                           "owner role, as the README's PostgreSQL section shows.")
+                           "owner role, as the owner's guide, docs/owner-guide.md, shows.")
                 .arg(server, s.databaseName, reason));
     if (has("permission denied") || has("not permitted"))
         return fail(

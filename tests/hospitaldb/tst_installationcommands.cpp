@@ -1,5 +1,5 @@
 // The owner's commands of pharmacy-db, as a hospital's IT person runs them:
-// every verb the README names, with its wrong inputs, on a place of its
+// every verb the owner's guide names, with its wrong inputs, on a place of its
 // own (no settings file, settings without a hospital, or the demo
 // hospital) with a fault made first; what each said, its exit status, and
 // that nothing changed beyond what it says it changed.
@@ -324,7 +324,7 @@ private Q_SLOTS:
     }
 
     // ---- The owner's commands, each with its wrong inputs, as the path
-    // tour takes the screens: every verb the README names, run on a place of
+    // tour takes the screens: every verb the owner's guide names, run on a place of
     // the row's own (no settings file, settings without a hospital, or the
     // demo hospital), with a fault made first where the row says; then what
     // it said, its exit status, and that no file or row changed beyond what

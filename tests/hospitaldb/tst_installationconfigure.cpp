@@ -116,7 +116,7 @@ private Q_SLOTS:
         const QString seed = iniValue(ini, QStringLiteral("cipher/seed"));
 
         // Without --force: what the file holds already is no change (a
-        // README step run again), anything else is refused, changing
+        // set-up step run again), anything else is refused, changing
         // nothing.
         t = tool(ini,
                  {QStringLiteral("configure"), QStringLiteral("--host"), QStringLiteral("db.hospital.lan"),

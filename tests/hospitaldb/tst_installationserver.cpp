@@ -243,8 +243,8 @@ private Q_SLOTS:
         QCOMPARE(t.output.trimmed(),
                  QStringLiteral("pharmacy-db: The hospital databases in %1 belong to the role %2, but the "
                                 "settings name the role %3 (a workstation's settings).  Run it again with "
-                                "the owner's settings file (pharmacy-db --settings FILE); see the README's "
-                                "PostgreSQL section.")
+                                "the owner's settings file (pharmacy-db --settings FILE); see the owner's "
+                                "guide, docs/owner-guide.md.")
                      .arg(tdb->ownerSettings().databaseName, tdb->ownerSettings().user, tdb->programRole()));
         QCOMPARE(rights(), before);
     }

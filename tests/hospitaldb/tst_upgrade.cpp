@@ -1074,7 +1074,7 @@ private Q_SLOTS:
             QStringLiteral("The table %1 has no index ix_none in the schema.").arg(indexed->qualifiedName()));
     }
 
-    // pharmacy-db upgrade, as the README has the hospital's administrator
+    // pharmacy-db upgrade, as the owner's guide has the hospital's administrator
     // run it: check names the command, the upgrade says what it did, a
     // second one that there is nothing to do, and check is content.
     void theToolUpgradesAndSaysSo() {
