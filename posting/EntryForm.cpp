@@ -240,21 +240,26 @@ QString inLabelForm(const QString& shown, const QString& number) {
 
 }  // namespace
 
-void EntryForm::showNextNumber() {
+void EntryForm::showNextNumber(bool held) {
     if (!isLoaded()) return;
     QLabel* label = nextNumberLabel();
     if (!label || vb::Trim(label->text()).isEmpty()) return;
-    guarded("showNextNumber", [this] {
-        QString number;
-        try {
-            number = nextNumber();
-        } catch (const AppError& e) {
-            // Another program still holds the SQLite data folder, as it did
-            // for the save whose box was just shown (the read gave up at
-            // once, Connection::folderWaitMs): no second box, and no number
-            // that another program may take meanwhile.
-            if (e.number() != dbErrHeld) throw;
-            number = kNumberAtNextSave;
+    guarded("showNextNumber", [this, held] {
+        // Another workstation holds what the save needed (the SQLite data
+        // folder, the series' number), as the box just shown said: no
+        // second wait and no second box, and no number that it may be
+        // taking (its save, not yet committed, leaves the next number as
+        // it was).
+        QString number = kNumberAtNextSave;
+        if (!held) {
+            try {
+                number = nextNumber();
+            } catch (const AppError& e) {
+                // The same, met by the read (which gave up at once after
+                // the save gave up so, Connection::folderWaitMs).
+                if (e.number() != dbErrHeld) throw;
+                number = kNumberAtNextSave;
+            }
         }
         if (QLabel* still = isLoaded() ? nextNumberLabel() : nullptr)
             still->setText(inLabelForm(still->text(), number));
@@ -271,11 +276,17 @@ void EntryForm::showPostedNumber(const QString& number) {
 
 bool EntryForm::guardedSave(const char* procedure, const std::function<void()>& work) {
     bool done = false;
+    bool held = false;
     guarded(procedure, [&] {
-        work();
+        try {
+            work();
+        } catch (const AppError& e) {
+            held = e.number() == dbErrHeld;
+            throw;
+        }
         done = true;
     });
-    if (!done) showNextNumber();
+    if (!done) showNextNumber(held);
     return done;
 }
 

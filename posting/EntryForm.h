@@ -189,13 +189,20 @@ protected:
     // alone; a failure to read the number is reported, but for another
     // program holding the SQLite data folder, which the failed save told
     // already: the label then says that the number is taken at the save
-    // (kNumberAtNextSave).
-    void showNextNumber();
+    // (kNumberAtNextSave).  `held`: the save was refused because another
+    // workstation holds what it needed (dbErrHeld: the data folder, a
+    // number series), wherever it met it (a read before its writes
+    // included), and its box was shown: the label says so without reading
+    // the number, which may be the one that workstation is taking and
+    // whose read may wait as long again (one key, one wait).
+    void showNextNumber(bool held = false);
     // After a save posted under `number`: the label shows it, before the
     // pharmacist is told of a changed number or the slip prints.
     void showPostedNumber(const QString& number);
     // Runs a save's work as guarded does; when it fails, the label shows
-    // the number the next save takes.  False when it failed.
+    // the number the next save takes (showNextNumber, told whether the
+    // failure was another workstation holding what the save needed).
+    // False when it failed.
     bool guardedSave(const char* procedure, const std::function<void()>& work);
 
     // The screen's total labels after a line was cleared.

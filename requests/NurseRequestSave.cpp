@@ -102,7 +102,7 @@ NurseRequestForm::SaveEnd NurseRequestForm::save() {
         if (c_ && e.number() == dbErrWorkTaken) reloadLines();
         if (c_) refreshLines();
         // The slip on the screen is the one the next save takes.
-        showNextNumber();
+        showNextNumber(e.number() == dbErrHeld);
         return SaveEnd::Failed;
     }
 }

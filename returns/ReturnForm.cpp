@@ -740,7 +740,7 @@ void ReturnForm::cmdSave_Click() {
     } catch (const AppError& e) {
         ui::ReportError(e.source().isEmpty() ? e.withSource(handlerSource("cmdSave_Click")) : e);
         if (c_) refreshEntryButtons();
-        showNextNumber();
+        showNextNumber(e.number() == dbErrHeld);
     }
 }
 
@@ -864,7 +864,7 @@ void ReturnForm::cmdPrintSave_Click() {
         posted = save();
     } catch (const AppError& e) {
         ui::ReportError(e.source().isEmpty() ? e.withSource(handlerSource("cmdSave_Click")) : e);
-        showNextNumber();
+        showNextNumber(e.number() == dbErrHeld);
     }
     if (!c_) return;
     // Printed only once the stock card holds this entry's lines.

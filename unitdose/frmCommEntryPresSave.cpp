@@ -119,7 +119,7 @@ frmCommEntryPres::SaveEnd frmCommEntryPres::save() {
         if (c_ && e.number() == dbErrWorkTaken) reloadRequests();
         if (c_) showLines();
         // The slip on the screen is the one the next save takes.
-        showNextNumber();
+        showNextNumber(e.number() == dbErrHeld);
         return SaveEnd::Failed;
     }
 }

@@ -22,6 +22,7 @@
 #include "platform/libraries/DrugCatalog.h"
 #include "platform/libraries/DrugPicker.h"
 #include "platform/ui/FlexGrid.h"
+#include "posting/ChargeSlipPosting.h"
 #include "posting/EntryShellRules.h"
 #include "posting/SaveChecks.h"
 #include "records/PostedSlipReprint.h"
@@ -32,6 +33,7 @@
 #include "tests/records/ReprintCompare.h"
 #include "tests/requests/RequestFixture.h"
 #include "tests/support/DbTestCase.h"
+#include "tests/support/HeldFolder.h"
 #include "tests/support/Printouts.h"
 
 using namespace testsupport;
@@ -289,6 +291,40 @@ private Q_SLOTS:
         QCOMPARE(f.CancelledForm, !late);
         f.entrySaved = true;
         f.Unload(ui::vbFormCode);
+    }
+
+    // Another program holds the data folder, stopped in its save (in its
+    // COMMIT, or in its writes with the next charge slip claimed), as the
+    // pharmacist saves the requests: one wait and one box, and the slip
+    // label says that the number is taken at the save, never the slip
+    // shown, which that program may be taking.  Nothing is posted; once the
+    // folder is free the save posts under the slip shown.
+    void aHeldFolderCostsOneWaitAndOneBox_data() {
+        QTest::addColumn<bool>("inItsWrites");
+        QTest::newRow("in its COMMIT") << false;
+        QTest::newRow("in its writes, the slip taken") << true;
+    }
+    void aHeldFolderCostsOneWaitAndOneBox() {
+        if (tdb->settings().backend != db::Backend::SQLite) QSKIP("programs on a SQLite data folder");
+        QFETCH(bool, inItsWrites);
+        NurseRequestForm& f = focused(true);
+        const QString shown = vb::Trim(header(f, 5));
+        const HeldFolder::Pressed pressed = HeldFolder::pressWhileHeld(
+            *tdb, HeldFolder::command(0, button(f, "cmdSave")), inItsWrites ? kClaimNextNumber : QString(),
+            {QStringLiteral("DispensingChargeSlip")});
+        QVERIFY2(pressed.oneWaitOneBox(), qPrintable(pressed.report()));
+        QVERIFY(f.isLoaded());
+        QCOMPARE(header(f, 5), QLatin1Char(' ') + posting::kNumberAtNextSave);
+        QCOMPARE(scalar(c(), QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard")), 0);
+        // (Save waits for the grid to enable it again, as after any failed
+        // save of this screen.)
+        Messages none;
+        f.cmdSave_Click();
+        settle();
+        VERIFY_MESSAGES(none);
+        QVERIFY(c().scalar(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard WHERE RefNum = ?"),
+                           {shown})
+                    .toInt() > 0);
     }
 
     // Another workstation served the screen's first request meanwhile, under
