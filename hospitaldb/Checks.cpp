@@ -116,10 +116,6 @@ void requireFolderAccess(const db::ConnectionSettings& settings) {
     }
 }
 
-namespace {
-
-// PostgreSQL: a role that has no right on the hospital databases yet (the
-// program role before the owner ran grant) is told what gives it them.
 void requireRights(db::Connection& c) {
     if (c.dialect().isSQLite()) return;
     const db::Recordset rs =
@@ -136,11 +132,16 @@ void requireRights(db::Connection& c) {
         dbErrPermission);
 }
 
-}  // namespace
+void refusePartialHospital(const db::ConnectionSettings& settings) {
+    if (settings.backend != db::Backend::SQLite || !QDir(settings.dataFolder).exists()) return;
+    const QString words = partialHospitalWords(settings.dataFolder, lookAtDataFolder(settings.dataFolder));
+    if (!words.isEmpty()) throw AppError(QStringLiteral("Connection.open"), words, dbErrStorage);
+}
 
 std::unique_ptr<db::Connection> open(const db::ConnectionSettings& settings) {
     registerProcedures();
     requireFolderAccess(settings);
+    refusePartialHospital(settings);
     auto c = db::Connection::open(settings);
     requireRights(*c);
     // Read once, so that an upgrade under way is waited for once, as long

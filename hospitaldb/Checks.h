@@ -31,6 +31,17 @@ void analyze(db::Connection& connection);
 // hospital).  Nothing for a folder that does not exist, nor on PostgreSQL.
 void requireFolderAccess(const db::ConnectionSettings& settings);
 
+// PostgreSQL: throws AppError when the settings' role has no right on the
+// hospital databases yet (the program role before the owner ran grant),
+// naming what gives it them.  Nothing on SQLite.
+void requireRights(db::Connection& connection);
+
+// SQLite: throws AppError when the data folder holds only a part of a
+// hospital beside what a creation that kept no note left
+// (partialHospitalWords in StagingFolders.h): the files there may be that
+// creation's, and restoring the others alone would mix two hospitals.
+void refusePartialHospital(const db::ConnectionSettings& settings);
+
 // The account this process runs as, by its name.
 QString thisAccount();
 // Whose a file or folder is and its mode, in words: "it belongs to pharm,

@@ -1,6 +1,7 @@
 // pharmacy-db init, demo, check, upgrade and grant: the hospital databases.
 
 #include <QDir>
+#include <cstdio>
 
 #include "hospitaldb/Database.h"
 #include "hospitaldb/Schema.h"
@@ -76,6 +77,12 @@ std::optional<db::ConnectionSettings> hospitalAt(Args& args, const QString& path
 bool tellLeftovers(const db::ConnectionSettings& s) {
     if (s.backend != db::Backend::SQLite || !QDir(s.dataFolder).exists()) return true;
     const hospitaldb::DataFolderState state = hospitaldb::lookAtDataFolder(s.dataFolder);
+    // A part of a hospital beside a creation that kept no note: its files
+    // may be that creation's.
+    if (const QString partial = hospitaldb::partialHospitalWords(s.dataFolder, state); !partial.isEmpty()) {
+        say(partial);
+        return false;
+    }
     bool ready = true;
     for (const hospitaldb::Leftover& left : state.leftovers) {
         say(hospitaldb::leftoverWords(s.dataFolder, left, true));
@@ -142,7 +149,12 @@ int grant(Args& args, const QString& path) {
     args.noMore();
     const db::ConnectionSettings s = loadSettings(path);
     auto c = hospitaldb::open(s);
-    hospitaldb::grantProgramRole(*c, role);
+    const QString left = hospitaldb::grantProgramRole(*c, role);
+    if (!left.isEmpty()) {
+        say(QStringLiteral("The role %1 has its rights on the hospital databases in %2.").arg(role, place(s)));
+        std::fprintf(stderr, "pharmacy-db: %s\n", qPrintable(left));
+        return 1;
+    }
     say(QStringLiteral("The role %1 may now work in %2 as the program does.").arg(role, place(s)));
     return 0;
 }
