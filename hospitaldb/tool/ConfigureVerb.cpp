@@ -124,6 +124,10 @@ QList<Unread> unreadLines(const QString& path, const QByteArray& bytes, const QS
         unread << Unread{QStringLiteral("has a port that is no port number (%1)")
                              .arg(lineOf(bytes, QStringLiteral("database"), QStringLiteral("port"))),
                          QStringLiteral("--port"), true};
+    // Settings switched to the other backend in so many words take its
+    // defaults where they lack a line.
+    const bool known = named == QLatin1String("sqlite") || named == QLatin1String("postgresql");
+    if (known && !backend.isEmpty() && backend != named) return unread;
     if (is == QLatin1String("sqlite") && ini.value(QStringLiteral("database/folder")).toString().trimmed().isEmpty())
         unread << Unread{QStringLiteral("names no data folder (no line folder=... in its [database] section)"),
                          QStringLiteral("--folder"), false};

@@ -128,6 +128,17 @@ int upgrade(Args& args, const QString& path) {
         say(QStringLiteral("The hospital databases in %1 are at schema version %2 already: nothing to do.")
                 .arg(place(s))
                 .arg(r.to));
+        // What an upgrade that was stopped before it said so kept.
+        if (s.backend == db::Backend::SQLite) {
+            const QDir data(s.dataFolder);
+            const QStringList copies = data.entryList({QStringLiteral("*.db.schema-*")}, QDir::Files, QDir::Name);
+            if (!copies.isEmpty()) {
+                say(QStringLiteral("Copies of the files as an earlier upgrade found them are kept beside them, "
+                                   "to be removed once the hospital works with this release:"));
+                for (const QString& copy : copies)
+                    say(QStringLiteral("  ") + QDir::toNativeSeparators(data.absoluteFilePath(copy)));
+            }
+        }
         return 0;
     }
     say(QStringLiteral("Upgraded the hospital databases from schema version %1 to %2.")

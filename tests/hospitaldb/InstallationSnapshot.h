@@ -26,6 +26,7 @@ struct Snapshot {
     QMap<QString, QString> dataFiles;  // SQLite: each file's bytes (hashed) and mode, by its path in the folder
     QMap<QString, QString> tables;     // each table of the schema (but those left out): its rows
     QString rights;                    // PostgreSQL: who may do what, on what
+    QString version;                   // the schema version on file
     bool operator==(const Snapshot&) const = default;
 };
 
@@ -79,6 +80,11 @@ inline Snapshot snapshot(const QString& ini, const db::ConnectionSettings& setti
             0)
             return s;
     }
+    try {
+        s.version = c->scalar(QStringLiteral("SELECT version FROM Inventory.pharmacy_schema")).toString();
+    } catch (const AppError& e) {
+        s.version = QStringLiteral("<%1>").arg(e.description());
+    }
     for (const hospitaldb::Table& t : hospitaldb::Schema::instance().tables()) {
         if (leftOut.contains(t.qualifiedName())) continue;
         QStringList rows;
@@ -108,6 +114,7 @@ inline QString differences(const Snapshot& a, const Snapshot& b) {
     for (const QString& t : a.tables.keys() + b.tables.keys())
         if (a.tables.value(t) != b.tables.value(t) && !what.contains(t)) what << t;
     if (a.rights != b.rights) what << QStringLiteral("the rights");
+    if (a.version != b.version) what << QStringLiteral("the schema version");
     return what.join(QStringLiteral(", "));
 }
 

@@ -255,10 +255,7 @@ class TestInstallationCommands : public QObject, protected InstallationFixture {
             lock.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime);
         } else if (fault.contains(QLatin1String("no connect"))) {
             // The right to connect taken from PUBLIC, as a hardened server
-            // has it; the database the owner role's, or left the superuser's.
-            if (!fault.contains(QLatin1String("superuser's")))
-                superuser(QStringLiteral("ALTER DATABASE %1 OWNER TO %2")
-                              .arg(p.settings.databaseName, tdb->ownerSettings().user));
+            // has it.
             superuser(QStringLiteral("REVOKE CONNECT ON DATABASE %1 FROM PUBLIC").arg(p.settings.databaseName));
         } else if (fault == QLatin1String("empty settings")) {
             QFile::resize(p.ini, 0);
@@ -823,10 +820,6 @@ private Q_SLOTS:
             {"was not created by this program", "pharmacy-db init"});
         row("grant where the right to connect is not every role's", "demo", "no connect",
             {"grant", "{program role}"}, 0, {"may now work"});
-        row("grant where the right to connect is not every role's, on the superuser's database", "demo",
-            "no connect, superuser's database", {"grant", "{program role}"}, 1,
-            {"has its rights on the hospital databases", "may not connect to the database",
-             "GRANT CONNECT ON DATABASE"});
         row("check as the program role where the right to connect is not every role's", "demo",
             "program role, no connect", {"check"}, 1,
             {"may not connect to the database", "GRANT CONNECT ON DATABASE", "grant"});

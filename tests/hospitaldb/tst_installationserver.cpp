@@ -266,10 +266,14 @@ private Q_SLOTS:
         const QString database = QStringLiteral("connect_%1_%2")
                                      .arg(QCoreApplication::applicationPid())
                                      .arg(ownersDatabase ? 1 : 2);
+        // An owner role as an installation has it: no superuser.
         superuser(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(database));
-        superuser(QStringLiteral("CREATE DATABASE %1 OWNER %2").arg(database, tdb->ownerSettings().user));
-        db::ConnectionSettings owner = tdb->ownerSettings();
-        owner.databaseName = database;
+        superuser(QStringLiteral(
+            "DO $$ BEGIN IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'connect_owner_t') THEN "
+            "CREATE ROLE connect_owner_t LOGIN PASSWORD 'Owner-pw-1'; END IF; END $$"));
+        superuser(QStringLiteral("CREATE DATABASE %1 OWNER connect_owner_t").arg(database));
+        db::ConnectionSettings owner =
+            overTcp(QStringLiteral("connect_owner_t"), QStringLiteral("Owner-pw-1"), database);
         db::ConnectionSettings program = tdb->settings();
         program.databaseName = database;
         const QString ownerIni = path(QStringLiteral("connect-owner.ini"));
@@ -278,8 +282,13 @@ private Q_SLOTS:
         program.save(programIni);
         Tool t = tool(ownerIni, {QStringLiteral("init")});
         QVERIFY2(t.exitCode == 0, qPrintable(t.output));
-        if (!ownersDatabase) superuser(QStringLiteral("ALTER DATABASE %1 OWNER TO CURRENT_USER").arg(database));
         superuser(QStringLiteral("REVOKE CONNECT ON DATABASE %1 FROM PUBLIC").arg(database));
+        // The superuser's database: its superuser lets the owner role in,
+        // and gives it no right to let others in.
+        if (!ownersDatabase) {
+            superuser(QStringLiteral("ALTER DATABASE %1 OWNER TO CURRENT_USER").arg(database));
+            superuser(QStringLiteral("GRANT CONNECT ON DATABASE %1 TO connect_owner_t").arg(database));
+        }
         const QString statement =
             QStringLiteral("GRANT CONNECT ON DATABASE %1 TO %2").arg(database, tdb->programRole());
 

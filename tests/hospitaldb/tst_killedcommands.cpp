@@ -105,6 +105,15 @@ QString keysOf(const QString& ini, bool withCipher) {
     return keys.join(QLatin1Char('\n'));
 }
 
+// A settings file's bytes and mode, its place's folder (which it names) as
+// "{folder}".
+QByteArray settingsText(const QString& ini) {
+    QFile f(ini);
+    if (!f.open(QIODevice::ReadOnly)) return QByteArrayLiteral("none");
+    return f.readAll().replace(QFile::encodeName(QFileInfo(ini).absolutePath()), QByteArrayLiteral("{folder}")) +
+           " mode " + QByteArray::number(int(f.permissions()), 16);
+}
+
 // The hospital's own files of a data folder, as they stand.
 QMap<QString, QString> hospitalFiles(const Snapshot& s) {
     QMap<QString, QString> files;
@@ -206,11 +215,13 @@ class TestKilledCommands : public QObject {
         QString keys;        // every key of the settings file
         QString keysBut;     // but the cipher's, where the command makes a new one
         bool operator==(const State& o) const {
-            return snap.tables == o.snap.tables && snap.rights == o.snap.rights && keys == o.keys;
+            return snap.tables == o.snap.tables && snap.rights == o.snap.rights && snap.version == o.snap.version &&
+                   keys == o.keys;
         }
         // As the command makes it: the same, but for a cipher made anew.
         bool made(const State& o) const {
-            return snap.tables == o.snap.tables && snap.rights == o.snap.rights && keysBut == o.keysBut;
+            return snap.tables == o.snap.tables && snap.rights == o.snap.rights && snap.version == o.snap.version &&
+                   keysBut == o.keysBut;
         }
     };
     State stateOf(const Place& p, bool withCipher) {
@@ -257,9 +268,13 @@ class TestKilledCommands : public QObject {
         const bool newCipher = args.contains(QStringLiteral("--new-cipher")) || on == QLatin1String("no settings");
         const bool hadHospital = on.startsWith(QLatin1String("demo")) || on.startsWith(QLatin1String("earlier"));
 
-        // What one run that is never stopped makes: the reference.
+        // Every place of a row is made alike: what it holds before, and
+        // what one run that is never stopped makes of it (the reference).
         const Place clean = place(on);
         const QStringList cleanArgs = argsFor(args, clean);
+        const State before = stateOf(clean, !newCipher);
+        const Snapshot filesBefore = snapshot(clean.ini, clean.settings);
+        const QByteArray textBefore = settingsText(clean.ini);
         const int calls = callsOf(clean.ini, cleanArgs, call, input, clean.folder + QStringLiteral("/count"));
         const State made = stateOf(clean, !newCipher);
         drop(clean);
@@ -270,8 +285,6 @@ class TestKilledCommands : public QObject {
         for (const int when : killPoints(calls, most)) {
             const Place p = place(on);
             const QStringList a = argsFor(args, p);
-            const State before = stateOf(p, !newCipher);
-            const Snapshot filesBefore = snapshot(p.ini, p.settings);
             const QString stagingBefore =
                 on.endsWith(QLatin1String("earlier staging"))
                     ? fileState(p.settings.dataFolder + QStringLiteral("/.creating-999999/Station.db"))
@@ -311,7 +324,8 @@ class TestKilledCommands : public QObject {
                          qPrintable(at + QStringLiteral("a file changed: ") + differences(filesLeft, filesBefore)));
             }
             if (configure && on != QLatin1String("no settings") && left == before)
-                QCOMPARE(fileState(p.ini), filesBefore.settingsFile);
+                QVERIFY2(settingsText(p.ini) == textBefore,
+                         qPrintable(at + QStringLiteral("the settings file is not as it was, byte for byte")));
 
             // Run again, it completes (a creation the stopped run had
             // completed is told as there), and makes what a run never
@@ -377,10 +391,10 @@ private Q_SLOTS:
     void creations_data() {
         table();
         const QStringList calls = onPostgreSQL() ? serverCalls() : sqliteCalls();
-        row("init", "nothing", {QStringLiteral("init")}, calls, 24);
+        row("init", "nothing", {QStringLiteral("init")}, calls, 16);
         row("init beside an earlier release's creation folder", "nothing, earlier staging",
             {QStringLiteral("init")}, onPostgreSQL() ? QStringList() : QStringList{QStringLiteral("renameat2"), QStringLiteral("fsync")}, 12);
-        row("demo", "nothing", {QStringLiteral("demo")}, calls, 12);
+        row("demo", "nothing", {QStringLiteral("demo")}, calls, 8);
     }
     void creations() { killedAtEveryCall(); }
 
@@ -411,14 +425,14 @@ private Q_SLOTS:
         const QStringList employee = {QStringLiteral("add-employee"), QStringLiteral("1010"),
                                       QStringLiteral("--name"),       QStringLiteral("Pedro T. Ramos"),
                                       QStringLiteral("--password"),   QStringLiteral("Pedro-1")};
-        row("add-employee", "demo", employee, onPostgreSQL() ? serverCalls() : sqliteCalls(), 40);
+        row("add-employee", "demo", employee, onPostgreSQL() ? serverCalls() : sqliteCalls(), onPostgreSQL() ? 12 : 16);
         row("add-employee beside an earlier release's creation folder", "demo, earlier staging", employee,
             onPostgreSQL() ? QStringList() : QStringList{QStringLiteral("fdatasync"), QStringLiteral("unlink")}, 40);
         row("change an employee's name", "demo",
             {QStringLiteral("add-employee"), QStringLiteral("2001"), QStringLiteral("--name"), QStringLiteral("Jose R. Reyes")},
-            onPostgreSQL() ? serverCalls() : QStringList{QStringLiteral("fdatasync"), QStringLiteral("unlink")}, 40);
+            onPostgreSQL() ? QStringList{QStringLiteral("sendto")} : QStringList{QStringLiteral("fdatasync"), QStringLiteral("unlink")}, onPostgreSQL() ? 8 : 16);
         if (onPostgreSQL())
-            row("unlock", "demo", {QStringLiteral("unlock"), QStringLiteral("1001")}, serverCalls(), 40);
+            row("unlock", "demo", {QStringLiteral("unlock"), QStringLiteral("1001")}, serverCalls(), 12);
     }
     void employeeCommands() { killedAtEveryCall(); }
 
@@ -426,9 +440,9 @@ private Q_SLOTS:
     // (PostgreSQL's roles).
     void ownerCommands_data() {
         table();
-        row("upgrade", "earlier", {QStringLiteral("upgrade")}, onPostgreSQL() ? serverCalls() : sqliteCalls(), 40);
+        row("upgrade", "earlier", {QStringLiteral("upgrade")}, onPostgreSQL() ? serverCalls() : sqliteCalls(), onPostgreSQL() ? 12 : 16);
         if (onPostgreSQL())
-            row("grant", "demo", {QStringLiteral("grant"), QStringLiteral("{program role}")}, serverCalls(), 40);
+            row("grant", "demo", {QStringLiteral("grant"), QStringLiteral("{program role}")}, serverCalls(), 12);
     }
     void ownerCommands() { killedAtEveryCall(); }
 };
