@@ -132,16 +132,31 @@ void requireRights(db::Connection& c) {
         dbErrPermission);
 }
 
-void refusePartialHospital(const db::ConnectionSettings& settings) {
+void refuseCreationLeftovers(const db::ConnectionSettings& settings) {
     if (settings.backend != db::Backend::SQLite || !QDir(settings.dataFolder).exists()) return;
-    const QString words = partialHospitalWords(settings.dataFolder, lookAtDataFolder(settings.dataFolder));
-    if (!words.isEmpty()) throw AppError(QStringLiteral("Connection.open"), words, dbErrStorage);
+    const DataFolderState state = lookAtDataFolder(settings.dataFolder);
+    const QString source = QStringLiteral("Connection.open");
+    if (const QString words = partialHospitalWords(settings.dataFolder, state); !words.isEmpty())
+        throw AppError(source, words, dbErrStorage);
+    // Files a creation made, in the folder as it left them: told as such,
+    // never as a hospital's files that went missing.
+    const bool hospitalThere = !state.hospitalFiles.isEmpty();
+    for (const Leftover& left : state.leftovers) {
+        if (!left.running && left.ownInData.isEmpty()) continue;
+        const QString words = leftoverWords(settings.dataFolder, left, hospitalThere);
+        throw AppError(source,
+                       hospitalThere ? words
+                                     : QStringLiteral("The data folder %1 holds no hospital databases, only "
+                                                      "what a creation of them made.  %2")
+                                           .arg(QDir::toNativeSeparators(settings.dataFolder), words),
+                       dbErrStorage);
+    }
 }
 
 std::unique_ptr<db::Connection> open(const db::ConnectionSettings& settings) {
     registerProcedures();
     requireFolderAccess(settings);
-    refusePartialHospital(settings);
+    refuseCreationLeftovers(settings);
     auto c = db::Connection::open(settings);
     requireRights(*c);
     // Read once, so that an upgrade under way is waited for once, as long

@@ -36,11 +36,13 @@ void requireFolderAccess(const db::ConnectionSettings& settings);
 // naming what gives it them.  Nothing on SQLite.
 void requireRights(db::Connection& connection);
 
-// SQLite: throws AppError when the data folder holds only a part of a
-// hospital beside what a creation that kept no note left
-// (partialHospitalWords in StagingFolders.h): the files there may be that
-// creation's, and restoring the others alone would mix two hospitals.
-void refusePartialHospital(const db::ConnectionSettings& settings);
+// SQLite: throws AppError, with what to do, when the data folder holds
+// what a creation left in the way of the hospital: only a part of a
+// hospital beside a creation that kept no note (partialHospitalWords in
+// StagingFolders.h: the files there may be that creation's, and restoring
+// the others alone would mix two hospitals), files a stopped creation moved
+// there and nobody touched since, or a creation still under way.
+void refuseCreationLeftovers(const db::ConnectionSettings& settings);
 
 // The account this process runs as, by its name.
 QString thisAccount();

@@ -450,7 +450,7 @@ UpgradeResult upgrade(const db::ConnectionSettings& settings, const QList<Upgrad
                       const std::function<void(const QString&)>& tell) {
     const int target = lastVersion(steps);
     registerProcedures();
-    refusePartialHospital(settings);
+    refuseCreationLeftovers(settings);
     auto c = db::Connection::open(settings);
     // A role without its rights (the program role before grant) is told
     // what gives them, as check tells it.

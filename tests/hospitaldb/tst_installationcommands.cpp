@@ -630,6 +630,10 @@ private Q_SLOTS:
             {"is missing", "restore it from the last backup", "ready"});
         row("init after a creation stopped as it moved its files", "settings", "killed creation", {"init"}, 0,
             {"Created empty hospital databases"}, {}, {}, {}, "data");
+        row("add-employee after a creation stopped as it moved its files", "settings", "killed creation",
+            {"add-employee", "1001", "--rights", "none"}, 1,
+            {"holds no hospital databases, only what a creation of them made", "clears what that creation made"},
+            {"is missing", "are missing", "restore"});
         row("upgrade a creation stopped as it moved its files", "settings", "killed creation", {"upgrade"}, 1,
             {"No hospital databases where {ini} points.", "clears what that creation made"}, {"is missing"});
 
