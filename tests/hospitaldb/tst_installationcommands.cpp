@@ -5,7 +5,6 @@
 // that nothing changed beyond what it says it changed.
 
 #include <QCryptographicHash>
-#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -249,10 +248,10 @@ class TestInstallationCommands : public QObject, protected InstallationFixture {
             QFile::rename(p.ini, p.folder + QStringLiteral("/closed/p.ini"));
             QFile::link(p.folder + QStringLiteral("/closed/p.ini"), p.ini);
         } else if (fault == QLatin1String("empty lock")) {
-            // A configure stopped before it wrote its process into its lock.
+            // A configure stopped, a moment ago, before it wrote its
+            // process into its lock.
             QFile lock(p.ini + QStringLiteral(".lock"));
             lock.open(QIODevice::WriteOnly);
-            lock.setFileTime(QDateTime::currentDateTime().addSecs(-60), QFileDevice::FileModificationTime);
         } else if (fault.contains(QLatin1String("no connect"))) {
             // The right to connect taken from PUBLIC, as a hardened server
             // has it.
