@@ -174,6 +174,27 @@ std::unique_ptr<db::Connection> open(const db::ConnectionSettings& settings) {
     return c;
 }
 
+QStringList otherHospitalsFiles(db::Connection& c) {
+    if (!c.dialect().isSQLite()) return {};
+    QMap<QString, qint64> stamps;
+    stamps.insert(QStringLiteral("pharmacy.db"), c.scalar(QStringLiteral("PRAGMA main.user_version")).toLongLong());
+    for (const QString& name : db::hospitalDatabases())
+        stamps.insert(name + QStringLiteral(".db"),
+                      c.scalar(QStringLiteral("PRAGMA %1.user_version").arg(name)).toLongLong());
+    // The hospital's number: the one most of its files carry (files made
+    // before files carried one carry none, and are not told apart).
+    QMap<qint64, int> count;
+    for (const qint64 stamp : stamps)
+        if (stamp != 0) ++count[stamp];
+    qint64 own = 0;
+    for (auto it = count.cbegin(); it != count.cend(); ++it)
+        if (own == 0 || it.value() > count.value(own)) own = it.key();
+    QStringList others;
+    for (const QString& f : sqliteFiles())
+        if (own != 0 && stamps.value(f) != 0 && stamps.value(f) != own) others << f;
+    return others;
+}
+
 void registerProcedures() {
     static bool done = false;
     if (done) return;

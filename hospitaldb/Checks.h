@@ -50,6 +50,12 @@ QString thisAccount();
 // mode 0600".
 QString ownerAndMode(const QString& path);
 
+// SQLite: the database files of the data folder that were made with
+// another hospital's files than most of the folder's (a file of another
+// hospital's backup restored here, say).  Empty on PostgreSQL, and where
+// the files carry no hospital's number (made by an earlier release).
+QStringList otherHospitalsFiles(db::Connection& connection);
+
 // Registers every stored procedure the program calls (idempotent).
 void registerProcedures();
 

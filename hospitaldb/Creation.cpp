@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include "hospitaldb/Checks.h"
 #include "hospitaldb/PasswordCheck.h"
@@ -79,6 +80,16 @@ void makeRoomForCreation(const QString& folder) {
     for (const Leftover& left : state.leftovers) clearLeftover(folder, left);
 }
 
+// Every file of a SQLite hospital carries the same number of its own, made
+// at random as the files are made (SQLite's user_version, which nothing
+// else sets): a file of another hospital put among them is told apart.
+void stampHospital(db::Connection& c) {
+    const int stamp = int(QRandomGenerator::system()->bounded(1, 0x7fffffff));
+    c.execute(QStringLiteral("PRAGMA main.user_version = %1").arg(stamp));
+    for (const QString& name : db::hospitalDatabases())
+        c.execute(QStringLiteral("PRAGMA %1.user_version = %2").arg(name).arg(stamp));
+}
+
 std::unique_ptr<db::Connection> createSQLite(const db::ConnectionSettings& settings,
                                              const std::function<void(db::Connection&)>& fill) {
     QDir dir(settings.dataFolder);
@@ -121,6 +132,7 @@ std::unique_ptr<db::Connection> createSQLite(const db::ConnectionSettings& setti
             db::Transaction tx(*c);
             Schema::instance().create(*c);
             db::schema_version::write(*c, kSchemaVersion);
+            stampHospital(*c);
             if (fill) fill(*c);
             tx.commit();
         }

@@ -106,6 +106,15 @@ int check(Args& args, const QString& path) {
         say(QStringLiteral("damaged: %1.  Restore it from the last backup before anyone works with it.")
                 .arg(QDir::toNativeSeparators(QDir(s.dataFolder).absoluteFilePath(file))));
     if (!damaged.isEmpty()) return 1;
+    // A file of another hospital holds none of this one's work.
+    const QStringList others = hospitaldb::otherHospitalsFiles(*c);
+    for (const QString& file : others)
+        say(QStringLiteral("another hospital's: %1 was made with the files of another hospital than the rest of "
+                           "the data folder (a file of another hospital's backup put here, say), and holds none "
+                           "of this hospital's work.  Stop working with the program and put this hospital's own "
+                           "file in its place, from its last backup.")
+                .arg(QDir::toNativeSeparators(QDir(s.dataFolder).absoluteFilePath(file))));
+    if (!others.isEmpty()) return 1;
     say(QStringLiteral("The hospital databases are ready (schema version %1).")
             .arg(hospitaldb::kSchemaVersion));
     return 0;

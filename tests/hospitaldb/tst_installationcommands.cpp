@@ -238,6 +238,16 @@ class TestInstallationCommands : public QObject, protected InstallationFixture {
                 for (const char* own : {"creation", "lock"})
                     QFile::remove(p.settings.dataFolder + QLatin1Char('/') + staging + QLatin1Char('/') +
                                   QLatin1String(own));
+        } else if (fault == QLatin1String("another hospital's file")) {
+            // Billing.db of another hospital put in the place of this one's.
+            const QString other = p.folder + QStringLiteral("/other");
+            const QString ini = other + QStringLiteral("/o.ini");
+            runTool({QStringLiteral("--settings"), ini, QStringLiteral("configure"), QStringLiteral("--folder"),
+                     other + QStringLiteral("/data")});
+            runTool({QStringLiteral("--settings"), ini, QStringLiteral("init")});
+            QFile::remove(p.settings.dataFolder + QStringLiteral("/Billing.db"));
+            QFile::copy(other + QStringLiteral("/data/Billing.db"), p.settings.dataFolder + QStringLiteral("/Billing.db"));
+            QDir(other).removeRecursively();
         } else if (fault == QLatin1String("missing three")) {
             for (const char* f : {"Inventory.db", "Billing.db", "Station.db"})
                 QFile::remove(p.settings.dataFolder + QLatin1Char('/') + QLatin1String(f));
@@ -855,6 +865,10 @@ private Q_SLOTS:
         row("configure through a settings link into a folder it may not enter", "demo",
             "link into a closed folder", spool, 1, {"cannot be reached by this account", "nothing was changed"},
             {"does not exist", "Wrote"});
+        row("check a hospital with another hospital's file", "demo", "another hospital's file", {"check"}, 1,
+            {"another hospital's: {data}/Billing.db was made with the files of another hospital",
+             "put this hospital's own file in its place, from its last backup"},
+            QStringList{"ready"} + advisingLoss);
         row("check a hospital that lost three files", "demo", "missing three", {"check"}, 1,
             {"The database files {data}/Inventory.db, {data}/Billing.db and {data}/Station.db are missing.",
              "restore them from the last backup"});
@@ -874,7 +888,8 @@ private Q_SLOTS:
         const bool sqliteOnly =
             fault == QLatin1String("read-only data folder") || fault == QLatin1String("damaged") ||
             fault.contains(QLatin1String("staging")) || fault.contains(QLatin1String("creation")) ||
-            fault == QLatin1String("no access") || fault == QLatin1String("missing three");
+            fault == QLatin1String("no access") || fault == QLatin1String("missing three") ||
+            fault == QLatin1String("another hospital's file");
         if (onPostgreSQL() && sqliteOnly) QSKIP("a fault of a SQLite data folder's files");
         // What the options and the settings file are is told before any
         // database is reached, alike on both backends: shown once, in the
