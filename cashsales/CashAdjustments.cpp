@@ -35,9 +35,7 @@ QString lineNumber(int row) {
 // `refused` runs when the line refused it.
 void credit(db::Connection& c, qint64 lineId, qint64 givenLineId, double quantity,
             const std::function<void()>& refused) {
-    const auto check = [refused](int changed) {
-        if (changed != 1) refused();
-    };
+    const db::Expect check = db::Expect::rows(1, [refused](qint64) { refused(); }, QStringLiteral("a line credited"));
     if (lineId == 0 && givenLineId != 0) {
         db::Pipeline::write(
             c,
@@ -59,9 +57,8 @@ void credit(db::Connection& c, qint64 lineId, qint64 givenLineId, double quantit
 // saw, sent with the save's next statements (db::Pipeline); `refused` runs
 // when it is not.
 void takeBackRest(db::Connection& c, const PaidLine& l, const std::function<void()>& refused) {
-    const auto check = [refused](int changed) {
-        if (changed != 1) refused();
-    };
+    const db::Expect check =
+        db::Expect::rows(1, [refused](qint64) { refused(); }, QStringLiteral("a line taken back"));
     if (l.lineId == 0 && l.givenLineId != 0) {
         db::Pipeline::write(c,
                             QStringLiteral("UPDATE Inventory.tbInvStockcard SET QtyCredited = Quantity WHERE "

@@ -12,6 +12,7 @@
 #include "hospitaldb/Checks.h"
 #include "hospitaldb/PasswordCheck.h"
 #include "hospitaldb/ProgramRole.h"
+#include "hospitaldb/SaveChecks.h"
 #include "hospitaldb/Schema.h"
 #include "hospitaldb/SettledCommit.h"
 #include "hospitaldb/StagingFolders.h"
@@ -195,6 +196,7 @@ std::unique_ptr<db::Connection> createPostgreSQL(const db::ConnectionSettings& s
         commitSettled(*c, [&] {
             Schema::instance().create(*c);
             installPasswordCheck(*c);
+            installSaveChecks(*c);
             db::schema_version::write(*c, kSchemaVersion);
             if (fill) fill(*c);
             // A large demo is quick from its first list.

@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 
 #include "hospitaldb/PasswordCheck.h"
+#include "hospitaldb/SaveChecks.h"
 #include "hospitaldb/Schema.h"
 #include "hospitaldb/SettledCommit.h"
 #include "platform/base/AppError.h"
@@ -165,7 +166,7 @@ QString grantProgramRole(db::Connection& owner, const QString& role) {
         QStringLiteral("ALTER DEFAULT PRIVILEGES IN SCHEMA password REVOKE SELECT ON TABLES FROM %1")
             .arg(role),
     };
-    statements << readable << passwordCheckGrants(role);
+    statements << readable << passwordCheckGrants(role) << saveCheckGrants(role);
     // The right to connect, where it is not every role's (taken from
     // PUBLIC): given by the database's owner, or named for who may give it.
     const db::Recordset connect = owner.query(

@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "hospitaldb/Database.h"
+#include "hospitaldb/SaveChecks.h"
 #include "hospitaldb/Schema.h"
 #include "platform/base/AppError.h"
 #include "platform/db/Connection.h"
@@ -125,6 +126,9 @@ const QList<UpgradeStep>& upgradeSteps() {
         // the front of indexes that hold the entries of every row removed
         // since the server's vacuum (PostgreSQL).
         {37, installPasswordCheck},
+        // A save's writes check themselves on the server, so that they go
+        // with its COMMIT in one round trip (PostgreSQL).
+        {38, installSaveChecks},
     };
     return steps;
 }

@@ -163,9 +163,10 @@ void ServeRequest(db::Connection& c, const QString& requestNumber, const QString
         c,
         QStringLiteral("UPDATE Station.tbNurseCommunicationFile SET RecordStatus = ?, StatusBy = ?, "
                        "StatusDate = ? WHERE RequestNum = ? AND COALESCE(TRIM(RecordStatus), '') = ''"),
-        {kServedStatus, employee, when, number}, [&c, number](int served) {
-            if (served != 1) throw AppError(QString(), RequestTakenMessage(c, number), dbErrWorkTaken);
-        });
+        {kServedStatus, employee, when, number},
+        db::Expect::rows(
+            1, [&c, number](qint64) { throw AppError(QString(), RequestTakenMessage(c, number), dbErrWorkTaken); },
+            QStringLiteral("a request served")));
 }
 
 QString RequestTakenMessage(db::Connection& c, const QString& requestNumber) {

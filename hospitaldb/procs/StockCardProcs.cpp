@@ -84,11 +84,22 @@ void addCashSaleLine(db::ProcCall& call) {
             QStringLiteral("UPDATE Inventory.tbInvPrescription SET RecordStatus = 'P', StatusBy = ?, "
                            "StatusDate = ? WHERE RequestNum = ? AND Kind = 'T' AND "
                            "COALESCE(TRIM(RecordStatus), '') = ''"),
-            {key(call, 10), now, request}, [&db = call.db, request, receipt](int changed) {
-                if (changed > 0) return;
-                const QString taken = transcriptionTakenMessage(db, request, receipt);
-                if (!taken.isEmpty()) throw AppError(QString(), taken, dbErrWorkTaken);
-            });
+            {key(call, 10), now, request},
+            [&] {
+                // An order not on file at all is sold all the same.
+                db::Expect sold = db::Expect::atLeast(
+                    1,
+                    [&db = call.db, request, receipt](qint64) {
+                        const QString taken = transcriptionTakenMessage(db, request, receipt);
+                        if (!taken.isEmpty()) throw AppError(QString(), taken, dbErrWorkTaken);
+                    },
+                    QStringLiteral("a transcription note sold"));
+                sold.unlessSql = QStringLiteral(
+                    "SELECT 1 WHERE NOT EXISTS (SELECT 1 FROM Inventory.tbInvPrescription WHERE RequestNum = ? "
+                    "AND Kind = 'T')");
+                sold.unlessParams = {request};
+                return sold;
+            }());
     db::Pipeline::write(
         call.db,
         QStringLiteral(

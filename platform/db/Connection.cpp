@@ -24,6 +24,7 @@
 #include "platform/base/AppError.h"
 #include "platform/base/VbValues.h"
 #include "platform/db/DataFolderFiles.h"
+#include "platform/db/HolderWatch.h"
 #include "platform/db/FolderTurns.h"
 #include "platform/db/LibPq.h"
 #include "platform/db/PathWatch.h"
@@ -403,6 +404,11 @@ void Connection::waitForServer(const std::function<void()>& call) {
         openingStalled_ = ServerWait::runHere(socket, connectTimeout(), call);
         return;
     }
+    // A session of another workstation cut inside its save, which holds
+    // what this statement waits for, is ended within the bound of a save
+    // left waiting (HolderWatch.h).
+    std::optional<HolderWatch> watch;
+    if (serverPid_) watch.emplace(settings_, hostId_.value_or(QString()), *serverPid_, kIdleInTransactionSeconds * 1000);
     ServerWait::runHere(socket, commandTimeout_, call);
 }
 
