@@ -177,7 +177,8 @@ std::unique_ptr<db::Connection> open(const db::ConnectionSettings& settings) {
 QStringList otherHospitalsFiles(db::Connection& c) {
     if (!c.dialect().isSQLite()) return {};
     QMap<QString, qint64> stamps;
-    stamps.insert(QStringLiteral("pharmacy.db"), c.scalar(QStringLiteral("PRAGMA main.user_version")).toLongLong());
+    stamps.insert(QStringLiteral("pharmacy.db"),
+                  c.scalar(QStringLiteral("PRAGMA main.user_version")).toLongLong());
     for (const QString& name : db::hospitalDatabases())
         stamps.insert(name + QStringLiteral(".db"),
                       c.scalar(QStringLiteral("PRAGMA %1.user_version").arg(name)).toLongLong());

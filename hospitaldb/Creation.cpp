@@ -74,8 +74,9 @@ void makeRoomForCreation(const QString& folder) {
                            "databases up to date.  For a new hospital, choose another folder "
                            "(pharmacy-db configure --force --folder FOLDER).%3")
                 .arg(data, state.hospitalFiles.join(QStringLiteral(", ")), leftovers,
-                     cleared ? QStringLiteral(" but the folder that a creation which completed left, holding only "
-                                              "its own note, which was removed")
+                     cleared ? QStringLiteral(
+                                   " but the folder that a creation which completed left, holding only "
+                                   "its own note, which was removed")
                              : QString()));
     }
     for (const Leftover& left : state.leftovers) clearLeftover(folder, left);

@@ -315,8 +315,9 @@ EmployeeEntered addEmployee(db::Connection& c, const Employee& e, const QString&
             // settings.
             if (tookSupervisor)
                 r.supervisorsLeft =
-                    c.scalar(QStringLiteral("SELECT COUNT(*) FROM password.tbpasswordmain WHERE departmentid = "
-                                            "'15' AND Right_Code1 = 'A' AND Right_Code2 = 'S'"))
+                    c.scalar(
+                         QStringLiteral("SELECT COUNT(*) FROM password.tbpasswordmain WHERE departmentid = "
+                                        "'15' AND Right_Code1 = 'A' AND Right_Code2 = 'S'"))
                         .toInt();
             if (rows.otherDepartments > 0)
                 r.kept << QStringLiteral(

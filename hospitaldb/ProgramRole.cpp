@@ -183,12 +183,13 @@ QString grantProgramRole(db::Connection& owner, const QString& role) {
         if (connect.field(QStringLiteral("gives")).toInt() != 0)
             statements.prepend(grantConnect);
         else
-            left = QStringLiteral(
-                       "The role %1 may not connect to the database %2 yet: the right to connect to it is not "
-                       "given to every role, and only the database's owner (the role %3) or the server's "
-                       "superuser may give it.  Have them run: %4;")
-                       .arg(role, owner.settings().databaseName, connect.text(QStringLiteral("owner")),
-                            grantConnect);
+            left =
+                QStringLiteral(
+                    "The role %1 may not connect to the database %2 yet: the right to connect to it is not "
+                    "given to every role, and only the database's owner (the role %3) or the server's "
+                    "superuser may give it.  Have them run: %4;")
+                    .arg(role, owner.settings().databaseName, connect.text(QStringLiteral("owner")),
+                         grantConnect);
     }
     explainingRights(owner, [&] {
         commitSettled(owner, [&] {

@@ -179,7 +179,8 @@ DataFolderState lookAtDataFolder(const QString& dataFolder) {
             // Once every file was moved, the hospital was whole, and may
             // have been worked in since: its files are the hospital's.
             left.complete = allMoved;
-            left.finished = allMoved && !left.running && left.foreign.isEmpty() && onlyBookkeeping(left.folder);
+            left.finished =
+                allMoved && !left.running && left.foreign.isEmpty() && onlyBookkeeping(left.folder);
             if (!allMoved && !left.running) left.ownInData = moved;
         }
         state.leftovers << left;
@@ -303,7 +304,8 @@ QString leftoverWords(const QString& dataFolder, const Leftover& left, bool hosp
                    "The folder %1 was left by a creation of hospital databases (by init or demo, process "
                    "%2) that had moved every file into the data folder and was stopped as it removed its "
                    "folder: it holds only that creation's note, nothing of the hospital's.  \"pharmacy-db "
-                   "init\" clears it (and changes nothing else where a hospital is), or remove it (rm -r %1).")
+                   "init\" clears it (and changes nothing else where a hospital is), or remove it (rm -r "
+                   "%1).")
             .arg(folder)
             .arg(left.process);
     if (!left.noted && holdsNothing(left.folder))

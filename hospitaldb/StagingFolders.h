@@ -17,16 +17,16 @@ QStringList sqliteFiles();
 
 // A creation's folder found in a data folder.
 struct Leftover {
-    QString folder;         // the staging folder, absolute
-    qint64 process = 0;     // the creation's process number
-    bool running = false;   // the creation still runs
+    QString folder;           // the staging folder, absolute
+    qint64 process = 0;       // the creation's process number
+    bool running = false;     // the creation still runs
     bool unreadable = false;  // this account cannot look into its folder
-    bool noted = false;     // it keeps a note (an earlier release's keeps none)
-    bool moving = false;    // it had begun to move its files into the data folder
-    bool complete = false;  // it had moved every one: they are the hospital's
-    bool finished = false;  // complete, and its folder holds nothing but its own note (and lock)
-    QStringList ownInData;  // files of the data folder it moved there, untouched since
-    QStringList foreign;    // database files in its folder that it did not make
+    bool noted = false;       // it keeps a note (an earlier release's keeps none)
+    bool moving = false;      // it had begun to move its files into the data folder
+    bool complete = false;    // it had moved every one: they are the hospital's
+    bool finished = false;    // complete, and its folder holds nothing but its own note (and lock)
+    QStringList ownInData;    // files of the data folder it moved there, untouched since
+    QStringList foreign;      // database files in its folder that it did not make
 };
 
 // The database files of a SQLite data folder, and the creations' folders.

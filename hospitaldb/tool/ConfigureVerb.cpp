@@ -128,9 +128,11 @@ QList<Unread> unreadLines(const QString& path, const QByteArray& bytes, const QS
     // defaults where they lack a line.
     const bool known = named == QLatin1String("sqlite") || named == QLatin1String("postgresql");
     if (known && !backend.isEmpty() && backend != named) return unread;
-    if (is == QLatin1String("sqlite") && ini.value(QStringLiteral("database/folder")).toString().trimmed().isEmpty())
-        unread << Unread{QStringLiteral("names no data folder (no line folder=... in its [database] section)"),
-                         QStringLiteral("--folder"), false};
+    if (is == QLatin1String("sqlite") &&
+        ini.value(QStringLiteral("database/folder")).toString().trimmed().isEmpty())
+        unread << Unread{
+            QStringLiteral("names no data folder (no line folder=... in its [database] section)"),
+            QStringLiteral("--folder"), false};
     if (is == QLatin1String("postgresql") &&
         ini.value(QStringLiteral("database/name")).toString().trimmed().isEmpty())
         unread << Unread{QStringLiteral("names no database (no line name=... in its [database] section)"),
@@ -235,12 +237,12 @@ void clearStoppedWrites(const QString& path) {
     // which holds nothing the file does not.
     struct stat file {};
     if (::stat(QFile::encodeName(path).constData(), &file) != 0 || file.st_nlink < 2) return;
-    for (const QString& f : dir.entryList({info.fileName() + QStringLiteral(".cipher-*"),
-                                           info.fileName() + QStringLiteral(".earlier-*")},
-                                          QDir::Files)) {
+    for (const QString& f : dir.entryList(
+             {info.fileName() + QStringLiteral(".cipher-*"), info.fileName() + QStringLiteral(".earlier-*")},
+             QDir::Files)) {
         struct stat kept {};
-        if (::lstat(QFile::encodeName(dir.filePath(f)).constData(), &kept) == 0 && kept.st_ino == file.st_ino &&
-            kept.st_dev == file.st_dev)
+        if (::lstat(QFile::encodeName(dir.filePath(f)).constData(), &kept) == 0 &&
+            kept.st_ino == file.st_ino && kept.st_dev == file.st_dev)
             dir.remove(f);
     }
 }
@@ -326,9 +328,10 @@ int configure(Args& args, const QString& given) {
     // server.
     if (host.contains(QStringLiteral("://")) || host.contains(QLatin1Char('@')) ||
         host.contains(QLatin1Char('=')) || host.contains(QRegularExpression(QStringLiteral("\\s"))))
-        throw UsageError{QStringLiteral("--host takes the server's name or address alone, not a connection "
-                                        "URI or string: give the port, the database, the role and the "
-                                        "password with --port, --name, --user and --password")};
+        throw UsageError{
+            QStringLiteral("--host takes the server's name or address alone, not a connection "
+                           "URI or string: give the port, the database, the role and the "
+                           "password with --port, --name, --user and --password")};
     if (newCipherAsked && !key.isEmpty())
         throw UsageError{QStringLiteral("--new-cipher and --cipher-key cannot go together")};
     const QString folderPath =
@@ -371,8 +374,8 @@ int configure(Args& args, const QString& given) {
     // server, the database, the role and its password) go with it.
     const QList<Unread> unread = existed ? unreadLines(path, text, backend) : QList<Unread>();
     const auto givenFor = [&](const QString& option) {
-        return option == QLatin1String("--backend") ? !backend.isEmpty()
-               : option == QLatin1String("--port")  ? !port.isEmpty()
+        return option == QLatin1String("--backend")  ? !backend.isEmpty()
+               : option == QLatin1String("--port")   ? !port.isEmpty()
                : option == QLatin1String("--folder") ? !folderPath.isEmpty()
                                                      : !name.isEmpty();
     };
@@ -399,9 +402,9 @@ int configure(Args& args, const QString& given) {
     // An option of the other backend is no part of these settings: taken
     // without a word, it would not be where it was meant to go.
     QStringList serverOptions;
-    for (const auto& [option, value] : {std::pair{"--host", host}, std::pair{"--port", port},
-                                        std::pair{"--name", name}, std::pair{"--user", user},
-                                        std::pair{"--password", password}})
+    for (const auto& [option, value] :
+         {std::pair{"--host", host}, std::pair{"--port", port}, std::pair{"--name", name},
+          std::pair{"--user", user}, std::pair{"--password", password}})
         if (!value.isEmpty()) serverOptions << QString::fromLatin1(option);
     if (s.backend == db::Backend::SQLite && !serverOptions.isEmpty())
         throw UsageError{QStringLiteral("%1 %2 for PostgreSQL settings, and these are for SQLite (with "
@@ -409,8 +412,9 @@ int configure(Args& args, const QString& given) {
                              .arg(serverOptions.join(QStringLiteral(", ")),
                                   serverOptions.size() == 1 ? QStringLiteral("is") : QStringLiteral("are"))};
     if (s.backend == db::Backend::PostgreSQL && !folderPath.isEmpty())
-        throw UsageError{QStringLiteral("--folder is for SQLite settings, and these are for PostgreSQL "
-                                        "(with --backend sqlite they are SQLite's); nothing was changed")};
+        throw UsageError{
+            QStringLiteral("--folder is for SQLite settings, and these are for PostgreSQL "
+                           "(with --backend sqlite they are SQLite's); nothing was changed")};
     if (s.backend == db::Backend::SQLite) {
         if (!folderPath.isEmpty()) s.dataFolder = folderPath;
         if (s.dataFolder.isEmpty())
@@ -479,7 +483,8 @@ int configure(Args& args, const QString& given) {
             return 0;
         }
         // With --force a cipher is replaced only where one is asked for.
-        const bool cipherAsked = newCipherAsked || differing.contains(QStringLiteral("--cipher-key and --cipher-seed"));
+        const bool cipherAsked =
+            newCipherAsked || differing.contains(QStringLiteral("--cipher-key and --cipher-seed"));
         std::fprintf(
             stderr, "%s\n",
             qPrintable(
@@ -524,8 +529,7 @@ int configure(Args& args, const QString& given) {
         for (const Unread& u : unread) options << u.option;
         say(QStringLiteral("The lines it could not read or lacked were written as given (%1)%2.")
                 .arg(options.join(QStringLiteral(", ")),
-                     replaced ? QString()
-                              : QStringLiteral("; the earlier file is kept as %1").arg(keepAs)));
+                     replaced ? QString() : QStringLiteral("; the earlier file is kept as %1").arg(keepAs)));
     }
     if (replaced)
         say(QStringLiteral(

@@ -109,10 +109,11 @@ int check(Args& args, const QString& path) {
     // A file of another hospital holds none of this one's work.
     const QStringList others = hospitaldb::otherHospitalsFiles(*c);
     for (const QString& file : others)
-        say(QStringLiteral("another hospital's: %1 was made with the files of another hospital than the rest of "
-                           "the data folder (a file of another hospital's backup put here, say), and holds none "
-                           "of this hospital's work.  Stop working with the program and put this hospital's own "
-                           "file in its place, from its last backup.")
+        say(QStringLiteral(
+                "another hospital's: %1 was made with the files of another hospital than the rest of "
+                "the data folder (a file of another hospital's backup put here, say), and holds none "
+                "of this hospital's work.  Stop working with the program and put this hospital's own "
+                "file in its place, from its last backup.")
                 .arg(QDir::toNativeSeparators(QDir(s.dataFolder).absoluteFilePath(file))));
     if (!others.isEmpty()) return 1;
     say(QStringLiteral("The hospital databases are ready (schema version %1).")
@@ -140,10 +141,12 @@ int upgrade(Args& args, const QString& path) {
         // What an upgrade that was stopped before it said so kept.
         if (s.backend == db::Backend::SQLite) {
             const QDir data(s.dataFolder);
-            const QStringList copies = data.entryList({QStringLiteral("*.db.schema-*")}, QDir::Files, QDir::Name);
+            const QStringList copies =
+                data.entryList({QStringLiteral("*.db.schema-*")}, QDir::Files, QDir::Name);
             if (!copies.isEmpty()) {
-                say(QStringLiteral("Copies of the files as an earlier upgrade found them are kept beside them, "
-                                   "to be removed once the hospital works with this release:"));
+                say(QStringLiteral(
+                    "Copies of the files as an earlier upgrade found them are kept beside them, "
+                    "to be removed once the hospital works with this release:"));
                 for (const QString& copy : copies)
                     say(QStringLiteral("  ") + QDir::toNativeSeparators(data.absoluteFilePath(copy)));
             }
@@ -171,7 +174,8 @@ int grant(Args& args, const QString& path) {
     auto c = hospitaldb::open(s);
     const QString left = hospitaldb::grantProgramRole(*c, role);
     if (!left.isEmpty()) {
-        say(QStringLiteral("The role %1 has its rights on the hospital databases in %2.").arg(role, place(s)));
+        say(QStringLiteral("The role %1 has its rights on the hospital databases in %2.")
+                .arg(role, place(s)));
         std::fprintf(stderr, "pharmacy-db: %s\n", qPrintable(left));
         return 1;
     }

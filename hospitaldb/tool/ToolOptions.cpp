@@ -1,6 +1,5 @@
 #include "hospitaldb/tool/ToolOptions.h"
 
-#include <climits>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -8,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -50,16 +50,18 @@ void requireReachable(const QString& path) {
     if (::stat(name.constData(), &st) == 0 || errno != EACCES) return;
     // The folder on its way that does not let this account in: the link's
     // or the file's own.
-    QString target = QFileInfo(path).isSymLink() ? QFileInfo(path).symLinkTarget() : QFileInfo(path).absoluteFilePath();
+    QString target =
+        QFileInfo(path).isSymLink() ? QFileInfo(path).symLinkTarget() : QFileInfo(path).absoluteFilePath();
     QString blocking = QFileInfo(target).absolutePath();
     for (QString at = QFileInfo(target).absolutePath(); !at.isEmpty() && at != QLatin1String("/");
          at = QFileInfo(at).absolutePath())
         if (::access(QFile::encodeName(at).constData(), X_OK) != 0) blocking = at;
     throw AppError(
         QString(),
-        QStringLiteral("The settings file %1%2 cannot be reached by this account (%3): the folder %4 does not "
-                       "let it in (%5), so nothing was changed.  Give this account the right to go into "
-                       "it, or run the command as the account it belongs to.")
+        QStringLiteral(
+            "The settings file %1%2 cannot be reached by this account (%3): the folder %4 does not "
+            "let it in (%5), so nothing was changed.  Give this account the right to go into "
+            "it, or run the command as the account it belongs to.")
             .arg(path,
                  QFileInfo(path).isSymLink() ? QStringLiteral(" (a link to %1)").arg(target) : QString(),
                  hospitaldb::thisAccount(), blocking, hospitaldb::ownerAndMode(blocking)));

@@ -199,16 +199,15 @@ QString faultMessage(const QString& folder, const QList<FaultyFile>& files, bool
             if (f.fault == kind) paths << nativePath(folder, f.file);
         if (paths.isEmpty()) continue;
         const bool one = paths.size() == 1;
-        const QString what = kind == FileFault::Missing ? (one ? QStringLiteral("is missing")
-                                                               : QStringLiteral("are missing"))
-                             : kind == FileFault::Empty
-                                 ? (one ? QStringLiteral("is empty (it holds nothing at all)")
-                                        : QStringLiteral("are empty (they hold nothing at all)"))
-                             : kind == FileFault::Foreign
-                                 ? (one ? QStringLiteral("does not hold the hospital database it is named after")
-                                        : QStringLiteral("do not hold the hospital databases they are named "
-                                                         "after"))
-                                 : (one ? QStringLiteral("is damaged") : QStringLiteral("are damaged"));
+        const QString what =
+            kind == FileFault::Missing ? (one ? QStringLiteral("is missing") : QStringLiteral("are missing"))
+            : kind == FileFault::Empty ? (one ? QStringLiteral("is empty (it holds nothing at all)")
+                                              : QStringLiteral("are empty (they hold nothing at all)"))
+            : kind == FileFault::Foreign
+                ? (one ? QStringLiteral("does not hold the hospital database it is named after")
+                       : QStringLiteral("do not hold the hospital databases they are named "
+                                        "after"))
+                : (one ? QStringLiteral("is damaged") : QStringLiteral("are damaged"));
         const QString last = paths.takeLast();
         sentences << (paths.isEmpty() ? QStringLiteral("The database file %1 %2.").arg(last, what)
                                       : QStringLiteral("The database files %1 and %2 %3.")

@@ -22,11 +22,12 @@
 namespace installation {
 
 struct Snapshot {
-    QString settingsFile;              // its text and mode; "none" when there is none
-    QMap<QString, QString> dataFiles;  // SQLite: each file's bytes (hashed) and mode, by its path in the folder
-    QMap<QString, QString> tables;     // each table of the schema (but those left out): its rows
-    QString rights;                    // PostgreSQL: who may do what, on what
-    QString version;                   // the schema version on file
+    QString settingsFile;  // its text and mode; "none" when there is none
+    QMap<QString, QString>
+        dataFiles;                  // SQLite: each file's bytes (hashed) and mode, by its path in the folder
+    QMap<QString, QString> tables;  // each table of the schema (but those left out): its rows
+    QString rights;                 // PostgreSQL: who may do what, on what
+    QString version;                // the schema version on file
     bool operator==(const Snapshot&) const = default;
 };
 
@@ -66,18 +67,19 @@ inline Snapshot snapshot(const QString& ini, const db::ConnectionSettings& setti
     if (!c) return s;
     if (!sqlite) {
         QStringList rights;
-        c->forEach(QStringLiteral("SELECT 'database ' || COALESCE(datacl::text, '') FROM pg_database WHERE "
-                                  "datname = current_database() UNION ALL SELECT 'schema ' || nspname || ' ' || "
-                                  "COALESCE(nspacl::text, '') FROM pg_namespace UNION ALL SELECT 'table ' || "
-                                  "n.nspname || '.' || c.relname || ' ' || COALESCE(c.relacl::text, '') FROM "
-                                  "pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace WHERE n.nspname NOT "
-                                  "LIKE 'pg\\_%' AND n.nspname <> 'information_schema' UNION ALL SELECT "
-                                  "'default ' || defaclacl::text FROM pg_default_acl ORDER BY 1"),
-                   {}, [&](const db::Row& r) { rights << r.text(0); });
+        c->forEach(
+            QStringLiteral("SELECT 'database ' || COALESCE(datacl::text, '') FROM pg_database WHERE "
+                           "datname = current_database() UNION ALL SELECT 'schema ' || nspname || ' ' || "
+                           "COALESCE(nspacl::text, '') FROM pg_namespace UNION ALL SELECT 'table ' || "
+                           "n.nspname || '.' || c.relname || ' ' || COALESCE(c.relacl::text, '') FROM "
+                           "pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace WHERE n.nspname NOT "
+                           "LIKE 'pg\\_%' AND n.nspname <> 'information_schema' UNION ALL SELECT "
+                           "'default ' || defaclacl::text FROM pg_default_acl ORDER BY 1"),
+            {}, [&](const db::Row& r) { rights << r.text(0); });
         s.rights = rights.join(QLatin1Char('\n'));
         // No hospital's schemas: no rows to compare.
-        if (c->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_namespace WHERE nspname = 'inventory'")).toInt() ==
-            0)
+        if (c->scalar(QStringLiteral("SELECT COUNT(*) FROM pg_namespace WHERE nspname = 'inventory'"))
+                .toInt() == 0)
             return s;
     }
     try {

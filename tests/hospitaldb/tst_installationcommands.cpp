@@ -54,7 +54,8 @@ QString stagingOfDeadProcess(const QString& dataFolder) {
 bool asAnotherAccount(const QString& fault) {
     return fault.startsWith(QLatin1String("read-only")) || fault == QLatin1String("unreadable settings") ||
            fault == QLatin1String("unwritable settings") || fault == QLatin1String("no access") ||
-           fault == QLatin1String("unreadable staging") || fault == QLatin1String("link into a closed folder");
+           fault == QLatin1String("unreadable staging") ||
+           fault == QLatin1String("link into a closed folder");
 }
 
 // Rewrites the settings file `ini` line by line: `edit` returns the line to
@@ -219,7 +220,8 @@ class TestInstallationCommands : public QObject, protected InstallationFixture {
             const QString staging = p.settings.dataFolder +
                                     QStringLiteral("/.creating-%1").arg(QCoreApplication::applicationPid());
             QDir().mkpath(staging);
-            QFile::copy(p.settings.dataFolder + QStringLiteral("/Station.db"), staging + QStringLiteral("/Station.db"));
+            QFile::copy(p.settings.dataFolder + QStringLiteral("/Station.db"),
+                        staging + QStringLiteral("/Station.db"));
             QFile(staging + QStringLiteral("/Inventory.db")).open(QIODevice::WriteOnly);
         } else if (fault == QLatin1String("unreadable staging")) {
             const QString staging = stagingOfDeadProcess(p.settings.dataFolder);
@@ -233,8 +235,9 @@ class TestInstallationCommands : public QObject, protected InstallationFixture {
             const Tool killed = runKilled({QStringLiteral("--settings"), p.ini, QStringLiteral("init")},
                                           QStringLiteral("renameat2"), 4);
             if (killed.exitCode != -1) qFatal("the creation was not stopped: %s", qPrintable(killed.output));
-            for (const QString& staging : QDir(p.settings.dataFolder)
-                                              .entryList({QStringLiteral(".creating-*")}, QDir::Dirs | QDir::Hidden))
+            for (const QString& staging :
+                 QDir(p.settings.dataFolder)
+                     .entryList({QStringLiteral(".creating-*")}, QDir::Dirs | QDir::Hidden))
                 for (const char* own : {"creation", "lock"})
                     QFile::remove(p.settings.dataFolder + QLatin1Char('/') + staging + QLatin1Char('/') +
                                   QLatin1String(own));
@@ -242,11 +245,12 @@ class TestInstallationCommands : public QObject, protected InstallationFixture {
             // Billing.db of another hospital put in the place of this one's.
             const QString other = p.folder + QStringLiteral("/other");
             const QString ini = other + QStringLiteral("/o.ini");
-            runTool({QStringLiteral("--settings"), ini, QStringLiteral("configure"), QStringLiteral("--folder"),
-                     other + QStringLiteral("/data")});
+            runTool({QStringLiteral("--settings"), ini, QStringLiteral("configure"),
+                     QStringLiteral("--folder"), other + QStringLiteral("/data")});
             runTool({QStringLiteral("--settings"), ini, QStringLiteral("init")});
             QFile::remove(p.settings.dataFolder + QStringLiteral("/Billing.db"));
-            QFile::copy(other + QStringLiteral("/data/Billing.db"), p.settings.dataFolder + QStringLiteral("/Billing.db"));
+            QFile::copy(other + QStringLiteral("/data/Billing.db"),
+                        p.settings.dataFolder + QStringLiteral("/Billing.db"));
             QDir(other).removeRecursively();
         } else if (fault == QLatin1String("missing three")) {
             for (const char* f : {"Inventory.db", "Billing.db", "Station.db"})
@@ -265,7 +269,8 @@ class TestInstallationCommands : public QObject, protected InstallationFixture {
         } else if (fault.contains(QLatin1String("no connect"))) {
             // The right to connect taken from PUBLIC, as a hardened server
             // has it.
-            superuser(QStringLiteral("REVOKE CONNECT ON DATABASE %1 FROM PUBLIC").arg(p.settings.databaseName));
+            superuser(
+                QStringLiteral("REVOKE CONNECT ON DATABASE %1 FROM PUBLIC").arg(p.settings.databaseName));
         } else if (fault == QLatin1String("empty settings")) {
             QFile::resize(p.ini, 0);
         } else if (fault == QLatin1String("settings without cipher")) {
@@ -288,7 +293,8 @@ class TestInstallationCommands : public QObject, protected InstallationFixture {
         storage::openToAll(dir.path());
         QString readOnly;
         QString closed;  // a folder given back to root (or closed) for the run
-        if (fault == QLatin1String("unreadable staging") || fault == QLatin1String("link into a closed folder")) {
+        if (fault == QLatin1String("unreadable staging") ||
+            fault == QLatin1String("link into a closed folder")) {
             storage::handOver(at.folder);
             closed = fault == QLatin1String("link into a closed folder")
                          ? at.folder + QStringLiteral("/closed")
@@ -641,7 +647,8 @@ private Q_SLOTS:
             {"Created empty hospital databases"}, {}, {}, {}, "data");
         row("add-employee after a creation stopped as it moved its files", "settings", "killed creation",
             {"add-employee", "1001", "--rights", "none"}, 1,
-            {"holds no hospital databases, only what a creation of them made", "clears what that creation made"},
+            {"holds no hospital databases, only what a creation of them made",
+             "clears what that creation made"},
             {"is missing", "are missing", "restore"});
         row("upgrade a creation stopped as it moved its files", "settings", "killed creation", {"upgrade"}, 1,
             {"No hospital databases where {ini} points.", "clears what that creation made"}, {"is missing"});
@@ -764,24 +771,26 @@ private Q_SLOTS:
             const QByteArray what = QByteArray(" (") + fault + ")";
             row(QByteArray("configure --force on settings without a backend it knows" + what).constData(),
                 "demo", fault, spool, 1,
-                {QStringLiteral("The settings file {ini} ") + QLatin1String(problem), "so nothing was changed",
-                 "--backend sqlite or postgresql, with --force", "the earlier file is then kept beside"},
+                {QStringLiteral("The settings file {ini} ") + QLatin1String(problem),
+                 "so nothing was changed", "--backend sqlite or postgresql, with --force",
+                 "the earlier file is then kept beside"},
                 {"Wrote", "new password cipher"});
             row(QByteArray("configure on settings without a backend it knows" + what).constData(), "demo",
                 fault, {"configure", "--workstation", "PHARM-WS-02"}, 1,
                 {QLatin1String(problem), "so nothing was changed"}, {"Wrote"});
-            row(QByteArray("check with settings without a backend it knows" + what).constData(), "demo", fault,
-                {"check"}, 1, {"backend"}, {"No hospital databases"});
+            row(QByteArray("check with settings without a backend it knows" + what).constData(), "demo",
+                fault, {"check"}, 1, {"backend"}, {"No hospital databases"});
         }
         row("configure --force --backend on settings naming a backend it does not know", "demo",
             "backend postgres", {"configure", "--force", "--backend", "{backend}", "--spool", "{folder}"}, 0,
-            {"Wrote {ini} ({backend})", "The lines it could not read or lacked were written as given "
+            {"Wrote {ini} ({backend})",
+             "The lines it could not read or lacked were written as given "
              "(--backend); the earlier file is kept as {ini}.earlier-"},
             {"new password cipher"}, {}, {}, "settings");
         row("configure --force --backend on settings without a backend line", "demo", "no backend line",
             {"configure", "--force", "--backend", "{backend}", "--spool", "{folder}"}, 0,
-            {"Wrote {ini} ({backend})", "the earlier file is kept as {ini}.earlier-"}, {"new password cipher"},
-            {}, {}, "settings");
+            {"Wrote {ini} ({backend})", "the earlier file is kept as {ini}.earlier-"},
+            {"new password cipher"}, {}, {}, "settings");
 
         // Creation folders of an earlier release (no note, no lock): one
         // named after a process that runs and is no pharmacy-db is left
@@ -817,8 +826,8 @@ private Q_SLOTS:
             "Inventory.db, Patient_Data.db, Billing.db may be files it made",
             "Do not restore the missing files alone",
             "restore the whole hospital, every file, from the last backup"};
-        const QStringList partialAbsent = {"is missing", "are missing", "restore it from", "restore them from",
-                                           "ready"};
+        const QStringList partialAbsent = {"is missing", "are missing", "restore it from",
+                                           "restore them from", "ready"};
         for (const char* verb : {"check", "init", "upgrade"})
             row(QByteArray(verb + QByteArray(" a part of a hospital beside an earlier creation")).constData(),
                 "settings", "earlier creation, part moved", {verb}, 1, partial, partialAbsent);
@@ -854,17 +863,18 @@ private Q_SLOTS:
             {"configure", "--backend", "postgresql", "--host", "postgresql://pharmacy:s3cret@db/hospital"}, 2,
             {"--host takes the server's name or address alone"}, {"s3cret"});
         row("configure a new file with the hospital's cipher", "none", "",
-            {"configure", "--folder", "{folder}/data", "--cipher-key", "ABCDEFGHIJKLM", "--cipher-seed", "200"},
+            {"configure", "--folder", "{folder}/data", "--cipher-key", "ABCDEFGHIJKLM", "--cipher-seed",
+             "200"},
             0, {"It holds the password cipher given"}, {"new password cipher"}, {}, {}, "settings");
         row("configure after one stopped before it wrote its lock", "settings", "empty lock",
             {"configure", "--force", "--spool", "{folder}"}, 0, {"Wrote"}, {"another program"}, {}, {},
             "settings");
-        row("check through a settings link into a folder it may not enter", "demo", "link into a closed folder",
-            {"check"}, 1, {"cannot be reached by this account", "(a link to ", "does not let it in"},
-            {"does not exist"});
+        row("check through a settings link into a folder it may not enter", "demo",
+            "link into a closed folder", {"check"}, 1,
+            {"cannot be reached by this account", "(a link to ", "does not let it in"}, {"does not exist"});
         row("configure through a settings link into a folder it may not enter", "demo",
-            "link into a closed folder", spool, 1, {"cannot be reached by this account", "nothing was changed"},
-            {"does not exist", "Wrote"});
+            "link into a closed folder", spool, 1,
+            {"cannot be reached by this account", "nothing was changed"}, {"does not exist", "Wrote"});
         row("check a hospital with another hospital's file", "demo", "another hospital's file", {"check"}, 1,
             {"another hospital's: {data}/Billing.db was made with the files of another hospital",
              "put this hospital's own file in its place, from its last backup"},
@@ -895,17 +905,15 @@ private Q_SLOTS:
         // database is reached, alike on both backends: shown once, in the
         // SQLite run, where a place costs a copy of a few files rather than
         // a database.
-        const bool settingsFault = fault.endsWith(QLatin1String("settings")) ||
-                                   fault == QLatin1String("garbled settings") ||
-                                   fault == QLatin1String("settings without cipher") ||
-                                   fault == QLatin1String("backend postgres") ||
-                                   fault == QLatin1String("no backend line") || fault == QLatin1String("cut short") ||
-                                   fault == QLatin1String("empty lock") ||
-                                   fault == QLatin1String("link into a closed folder");
+        const bool settingsFault =
+            fault.endsWith(QLatin1String("settings")) || fault == QLatin1String("garbled settings") ||
+            fault == QLatin1String("settings without cipher") || fault == QLatin1String("backend postgres") ||
+            fault == QLatin1String("no backend line") || fault == QLatin1String("cut short") ||
+            fault == QLatin1String("empty lock") || fault == QLatin1String("link into a closed folder");
         if (onPostgreSQL() && place == QLatin1String("demo") && (exitCode == 2 || settingsFault))
             QSKIP("the options and the settings file: shown in the SQLite run");
-        if (!onPostgreSQL() && (fault.startsWith(QLatin1String("program role")) ||
-                                fault.contains(QLatin1String("no connect"))))
+        if (!onPostgreSQL() &&
+            (fault.startsWith(QLatin1String("program role")) || fault.contains(QLatin1String("no connect"))))
             QSKIP("roles are PostgreSQL's");
 
         const Place at = makePlace(place, fault);
@@ -914,8 +922,8 @@ private Q_SLOTS:
                 .replace(QStringLiteral("{folder}"), at.folder)
                 .replace(QStringLiteral("{data}"), at.settings.dataFolder)
                 .replace(QStringLiteral("{ini}"), at.ini)
-                .replace(QStringLiteral("{backend}"), onPostgreSQL() ? QStringLiteral("postgresql")
-                                                                     : QStringLiteral("sqlite"))
+                .replace(QStringLiteral("{backend}"),
+                         onPostgreSQL() ? QStringLiteral("postgresql") : QStringLiteral("sqlite"))
                 .replace(QStringLiteral("{program role}"), tdb->settings().user)
                 // What each backend refuses alike, in its own words.
                 .replace(QStringLiteral("{grant refusal}"),
@@ -930,7 +938,8 @@ private Q_SLOTS:
         const QStringList noEmployeeTables = {QStringLiteral("password.tbpasswordmain"),
                                               QStringLiteral("Inventory.tbPharmaUserSettings"),
                                               QStringLiteral("Build_File.tbPharmaDispenser")};
-        const Snapshot before = snapshot(at.ini, at.settings, employee.isEmpty() ? QStringList() : noEmployeeTables);
+        const Snapshot before =
+            snapshot(at.ini, at.settings, employee.isEmpty() ? QStringList() : noEmployeeTables);
 
         const Tool t = runAt(at, fault, args, input);
         for (const QString& w : words)
@@ -942,7 +951,8 @@ private Q_SLOTS:
         if (!input.trimmed().isEmpty()) QVERIFY2(!t.output.contains(input.trimmed()), qPrintable(t.output));
         QCOMPARE(t.exitCode, exitCode);
 
-        const Snapshot after = snapshot(at.ini, at.settings, employee.isEmpty() ? QStringList() : noEmployeeTables);
+        const Snapshot after =
+            snapshot(at.ini, at.settings, employee.isEmpty() ? QStringList() : noEmployeeTables);
         if (changes != QLatin1String("settings")) QCOMPARE(after.settingsFile, before.settingsFile);
         if (changes == QLatin1String("data")) return;
         if (employee.isEmpty()) QCOMPARE(after.dataFiles, before.dataFiles);

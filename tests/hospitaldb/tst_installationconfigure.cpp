@@ -174,20 +174,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("words");
         QTest::addColumn<QStringList>("mend");  // what is given with --force to mend it
         QTest::addColumn<bool>("serverKept");   // the server's lines are there to keep
-        QTest::newRow("backend=postgres") << "postgres"
-                                          << "names a database backend it does not know (line 6: "
-                                             "backend=postgres)"
-                                          << QStringList{QStringLiteral("--backend"), QStringLiteral("postgresql")}
-                                          << true;
-        QTest::newRow("no backend line") << "none"
-                                         << "names no database backend"
-                                         << QStringList{QStringLiteral("--backend"), QStringLiteral("postgresql")}
-                                         << true;
+        QTest::newRow("backend=postgres")
+            << "postgres"
+            << "names a database backend it does not know (line 6: "
+               "backend=postgres)"
+            << QStringList{QStringLiteral("--backend"), QStringLiteral("postgresql")} << true;
+        QTest::newRow("no backend line")
+            << "none"
+            << "names no database backend"
+            << QStringList{QStringLiteral("--backend"), QStringLiteral("postgresql")} << true;
         QTest::newRow("cut short before the backend line")
             << "cut"
             << "names no database backend"
-            << QStringList{QStringLiteral("--backend"), QStringLiteral("postgresql"), QStringLiteral("--name"),
-                           QStringLiteral("hospital")}
+            << QStringList{QStringLiteral("--backend"), QStringLiteral("postgresql"),
+                           QStringLiteral("--name"), QStringLiteral("hospital")}
             << false;
     }
     void configureWritesNoLineOverOneItCannotRead() {
@@ -226,8 +226,10 @@ private Q_SLOTS:
 
         // Refused, changing nothing, with or without --force, the line named.
         for (const QStringList& args :
-             {QStringList{QStringLiteral("configure"), QStringLiteral("--force"), QStringLiteral("--spool"), folder},
-              QStringList{QStringLiteral("configure"), QStringLiteral("--workstation"), QStringLiteral("PHARM-WS-08")}}) {
+             {QStringList{QStringLiteral("configure"), QStringLiteral("--force"), QStringLiteral("--spool"),
+                          folder},
+              QStringList{QStringLiteral("configure"), QStringLiteral("--workstation"),
+                          QStringLiteral("PHARM-WS-08")}}) {
             t = tool(ini, args);
             QCOMPARE(t.exitCode, 1);
             QVERIFY2(t.output.contains(QStringLiteral("The settings file %1 %2").arg(ini, words)) &&
@@ -244,14 +246,15 @@ private Q_SLOTS:
         QVERIFY2(!t.output.contains(QStringLiteral("No hospital databases")), qPrintable(t.output));
 
         // Told what the backend is: the rest kept, the earlier file beside.
-        t = tool(ini, QStringList{QStringLiteral("configure"), QStringLiteral("--force"), QStringLiteral("--spool"),
-                                  folder} +
+        t = tool(ini, QStringList{QStringLiteral("configure"), QStringLiteral("--force"),
+                                  QStringLiteral("--spool"), folder} +
                           mend);
         QVERIFY2(t.exitCode == 0, qPrintable(t.output));
         const QStringList kept = QDir(folder).entryList({QStringLiteral("ws.ini.earlier-*")}, QDir::Files);
         QCOMPARE(kept.size(), 1);
-        QVERIFY2(t.output.contains(QStringLiteral("the earlier file is kept as %1/%2").arg(folder, kept.first())),
-                 qPrintable(t.output));
+        QVERIFY2(
+            t.output.contains(QStringLiteral("the earlier file is kept as %1/%2").arg(folder, kept.first())),
+            qPrintable(t.output));
         QFile earlier(folder + QLatin1Char('/') + kept.first());
         QVERIFY(earlier.open(QIODevice::ReadOnly));
         QCOMPARE(QString::fromUtf8(earlier.readAll()), text);

@@ -301,7 +301,8 @@ private Q_SLOTS:
 
         t = tool(ownerIni, {QStringLiteral("grant"), tdb->programRole()});
         if (ownersDatabase) {
-            QVERIFY2(t.exitCode == 0 && t.output.contains(QStringLiteral("may now work")), qPrintable(t.output));
+            QVERIFY2(t.exitCode == 0 && t.output.contains(QStringLiteral("may now work")),
+                     qPrintable(t.output));
         } else {
             QCOMPARE(t.exitCode, 1);
             QVERIFY2(t.output.contains(QStringLiteral("Have them run: %1;").arg(statement)) &&

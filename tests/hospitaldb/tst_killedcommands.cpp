@@ -68,7 +68,8 @@ int callsOf(const QString& ini, const QStringList& args, const QString& syscall,
                input);
     QFile f(countFile);
     if (!f.open(QIODevice::ReadOnly)) return 0;
-    static const QRegularExpression row(QStringLiteral("^\\s*[\\d.]+\\s+[\\d.]+\\s+\\d+\\s+(\\d+)\\s+(?:\\d+\\s+)?(\\w+)\\s*$"));
+    static const QRegularExpression row(
+        QStringLiteral("^\\s*[\\d.]+\\s+[\\d.]+\\s+\\d+\\s+(\\d+)\\s+(?:\\d+\\s+)?(\\w+)\\s*$"));
     for (const QString& line : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'))) {
         const QRegularExpressionMatch m = row.match(line);
         if (m.hasMatch() && m.captured(2) == syscall) return m.captured(1).toInt();
@@ -101,7 +102,8 @@ QString keysOf(const QString& ini, bool withCipher) {
     for (const QString& key : s.allKeys())
         if (withCipher || !key.startsWith(QLatin1String("cipher/")))
             keys << key + QLatin1Char('=') +
-                        s.value(key).toString().replace(QFileInfo(ini).absolutePath(), QStringLiteral("{folder}"));
+                        s.value(key).toString().replace(QFileInfo(ini).absolutePath(),
+                                                        QStringLiteral("{folder}"));
     return keys.join(QLatin1Char('\n'));
 }
 
@@ -110,7 +112,8 @@ QString keysOf(const QString& ini, bool withCipher) {
 QByteArray settingsText(const QString& ini) {
     QFile f(ini);
     if (!f.open(QIODevice::ReadOnly)) return QByteArrayLiteral("none");
-    return f.readAll().replace(QFile::encodeName(QFileInfo(ini).absolutePath()), QByteArrayLiteral("{folder}")) +
+    return f.readAll().replace(QFile::encodeName(QFileInfo(ini).absolutePath()),
+                               QByteArrayLiteral("{folder}")) +
            " mode " + QByteArray::number(int(f.permissions()), 16);
 }
 
@@ -212,16 +215,16 @@ class TestKilledCommands : public QObject {
     // its settings file's keys (without the cipher where a new one is made).
     struct State {
         Snapshot snap;
-        QString keys;        // every key of the settings file
-        QString keysBut;     // but the cipher's, where the command makes a new one
+        QString keys;     // every key of the settings file
+        QString keysBut;  // but the cipher's, where the command makes a new one
         bool operator==(const State& o) const {
-            return snap.tables == o.snap.tables && snap.rights == o.snap.rights && snap.version == o.snap.version &&
-                   keys == o.keys;
+            return snap.tables == o.snap.tables && snap.rights == o.snap.rights &&
+                   snap.version == o.snap.version && keys == o.keys;
         }
         // As the command makes it: the same, but for a cipher made anew.
         bool made(const State& o) const {
-            return snap.tables == o.snap.tables && snap.rights == o.snap.rights && snap.version == o.snap.version &&
-                   keysBut == o.keysBut;
+            return snap.tables == o.snap.tables && snap.rights == o.snap.rights &&
+                   snap.version == o.snap.version && keysBut == o.keysBut;
         }
     };
     State stateOf(const Place& p, bool withCipher) {
@@ -246,8 +249,9 @@ class TestKilledCommands : public QObject {
     // A SQLite command writes, renames and syncs files; on PostgreSQL it
     // sends statements, and writes no file but what it prints.
     QStringList sqliteCalls(bool links = false) {
-        QStringList calls = {QStringLiteral("pwrite64"), QStringLiteral("write"),     QStringLiteral("fsync"),
-                             QStringLiteral("fdatasync"), QStringLiteral("renameat2"), QStringLiteral("rename"),
+        QStringList calls = {QStringLiteral("pwrite64"),  QStringLiteral("write"),
+                             QStringLiteral("fsync"),     QStringLiteral("fdatasync"),
+                             QStringLiteral("renameat2"), QStringLiteral("rename"),
                              QStringLiteral("unlink")};
         if (links) calls << QStringLiteral("link");
         return calls;
@@ -265,8 +269,10 @@ class TestKilledCommands : public QObject {
         const QString call = syscalls.first();
         const QString verb = args.first();
         const bool configure = verb == QLatin1String("configure");
-        const bool newCipher = args.contains(QStringLiteral("--new-cipher")) || on == QLatin1String("no settings");
-        const bool hadHospital = on.startsWith(QLatin1String("demo")) || on.startsWith(QLatin1String("earlier"));
+        const bool newCipher =
+            args.contains(QStringLiteral("--new-cipher")) || on == QLatin1String("no settings");
+        const bool hadHospital =
+            on.startsWith(QLatin1String("demo")) || on.startsWith(QLatin1String("earlier"));
 
         // Every place of a row is made alike: what it holds before, and
         // what one run that is never stopped makes of it (the reference).
@@ -289,7 +295,8 @@ class TestKilledCommands : public QObject {
                 on.endsWith(QLatin1String("earlier staging"))
                     ? fileState(p.settings.dataFolder + QStringLiteral("/.creating-999999/Station.db"))
                     : QString();
-            const QString at = QStringLiteral("%1 stopped at %2 %3 of %4: ").arg(verb, call).arg(when).arg(calls);
+            const QString at =
+                QStringLiteral("%1 stopped at %2 %3 of %4: ").arg(verb, call).arg(when).arg(calls);
 
             const ToolRun killed = runKilled(p.ini, a, call, when, input);
             QVERIFY2(killed.exitCode == -1 || killed.exitCode == 0, qPrintable(at + killed.output));
@@ -298,10 +305,17 @@ class TestKilledCommands : public QObject {
             // backup, a file to make anew, or no hospital where one was.
             if (!configure || QFile::exists(p.ini)) {
                 const ToolRun check = runTool(p.ini, {QStringLiteral("check")});
-                QStringList misleading = {"restore it from the last backup", "restore them from", "Restore it",
-                                          "is missing", "are missing", "names no database backend",
+                QStringList misleading = {"restore it from the last backup",
+                                          "restore them from",
+                                          "Restore it",
+                                          "is missing",
+                                          "are missing",
+                                          "names no database backend",
                                           "new and empty"};
-                if (hadHospital) misleading << "No hospital databases" << "pharmacy-db demo" << "rm -r";
+                if (hadHospital)
+                    misleading << "No hospital databases"
+                               << "pharmacy-db demo"
+                               << "rm -r";
                 for (const QString& m : misleading)
                     QVERIFY2(!check.output.contains(m), qPrintable(at + check.output));
                 if (check.exitCode != 0)
@@ -321,23 +335,28 @@ class TestKilledCommands : public QObject {
             if (left == before && hadHospital && !onPostgreSQL()) {
                 const Snapshot filesLeft = snapshot(p.ini, p.settings);
                 QVERIFY2(hospitalFiles(filesLeft) == hospitalFiles(filesBefore),
-                         qPrintable(at + QStringLiteral("a file changed: ") + differences(filesLeft, filesBefore)));
+                         qPrintable(at + QStringLiteral("a file changed: ") +
+                                    differences(filesLeft, filesBefore)));
             }
             if (configure && on != QLatin1String("no settings") && left == before)
-                QVERIFY2(settingsText(p.ini) == textBefore,
-                         qPrintable(at + QStringLiteral("the settings file is not as it was, byte for byte")));
+                QVERIFY2(
+                    settingsText(p.ini) == textBefore,
+                    qPrintable(at + QStringLiteral("the settings file is not as it was, byte for byte")));
 
             // Run again, it completes (a creation the stopped run had
             // completed is told as there), and makes what a run never
             // stopped makes.
             const ToolRun again = runTool(p.ini, a, input);
-            const bool done = again.exitCode == 0 || ((verb == QLatin1String("init") || verb == QLatin1String("demo")) &&
-                                                      left.made(made) && again.output.contains(QStringLiteral("already holds")));
+            const bool done = again.exitCode == 0 ||
+                              ((verb == QLatin1String("init") || verb == QLatin1String("demo")) &&
+                               left.made(made) && again.output.contains(QStringLiteral("already holds")));
             QVERIFY2(done, qPrintable(at + QStringLiteral("run again: ") + again.output));
             const State after = stateOf(p, !newCipher);
-            QVERIFY2(after.made(made), qPrintable(at + QStringLiteral("run again, not as made: ") +
-                                               differences(after.snap, made.snap) +
-                                               (after.keysBut != made.keysBut ? QStringLiteral(" the settings' keys") : QString())));
+            QVERIFY2(
+                after.made(made),
+                qPrintable(
+                    at + QStringLiteral("run again, not as made: ") + differences(after.snap, made.snap) +
+                    (after.keysBut != made.keysBut ? QStringLiteral(" the settings' keys") : QString())));
             const ToolRun check = runTool(p.ini, {QStringLiteral("check")});
             if (configure && on == QLatin1String("no settings"))
                 QVERIFY2(check.output.contains(QStringLiteral("No hospital databases where")) ||
@@ -351,11 +370,14 @@ class TestKilledCommands : public QObject {
             // folder stays as it was.
             if (!onPostgreSQL()) {
                 const QStringList staging =
-                    QDir(p.settings.dataFolder).entryList({QStringLiteral(".creating-*")}, QDir::Dirs | QDir::Hidden);
-                QCOMPARE(staging, stagingBefore.isEmpty() ? QStringList() : QStringList{QStringLiteral(".creating-999999")});
+                    QDir(p.settings.dataFolder)
+                        .entryList({QStringLiteral(".creating-*")}, QDir::Dirs | QDir::Hidden);
+                QCOMPARE(staging, stagingBefore.isEmpty() ? QStringList()
+                                                          : QStringList{QStringLiteral(".creating-999999")});
                 if (!stagingBefore.isEmpty())
-                    QCOMPARE(fileState(p.settings.dataFolder + QStringLiteral("/.creating-999999/Station.db")),
-                             stagingBefore);
+                    QCOMPARE(
+                        fileState(p.settings.dataFolder + QStringLiteral("/.creating-999999/Station.db")),
+                        stagingBefore);
             }
             QVERIFY(QDir(p.folder)
                         .entryList({QStringLiteral(".p.ini.configure-*"), QStringLiteral("p.ini.lock")},
@@ -364,7 +386,8 @@ class TestKilledCommands : public QObject {
             if (verb == QLatin1String("configure") && args.contains(QStringLiteral("--new-cipher"))) {
                 // The earlier cipher kept beside, in every file configure wrote.
                 bool earlier = false;
-                for (const QString& k : QDir(p.folder).entryList({QStringLiteral("p.ini.cipher-*")}, QDir::Files))
+                for (const QString& k :
+                     QDir(p.folder).entryList({QStringLiteral("p.ini.cipher-*")}, QDir::Files))
                     earlier = earlier || QSettings(p.folder + QLatin1Char('/') + k, QSettings::IniFormat)
                                                  .value(QStringLiteral("cipher/key"))
                                                  .toString() == TestDatabase::cipherKey();
@@ -393,7 +416,10 @@ private Q_SLOTS:
         const QStringList calls = onPostgreSQL() ? serverCalls() : sqliteCalls();
         row("init", "nothing", {QStringLiteral("init")}, calls, 16);
         row("init beside an earlier release's creation folder", "nothing, earlier staging",
-            {QStringLiteral("init")}, onPostgreSQL() ? QStringList() : QStringList{QStringLiteral("renameat2"), QStringLiteral("fsync")}, 12);
+            {QStringLiteral("init")},
+            onPostgreSQL() ? QStringList()
+                           : QStringList{QStringLiteral("renameat2"), QStringLiteral("fsync")},
+            12);
         row("demo", "nothing", {QStringLiteral("demo")}, calls, 8);
     }
     void creations() { killedAtEveryCall(); }
@@ -404,17 +430,22 @@ private Q_SLOTS:
         const QStringList files = {QStringLiteral("write"), QStringLiteral("fsync"), QStringLiteral("rename"),
                                    QStringLiteral("unlink"), QStringLiteral("link")};
         row("configure a new file", "no settings",
-            onPostgreSQL() ? QStringList{QStringLiteral("configure"), QStringLiteral("--backend"), QStringLiteral("postgresql"),
-                                         QStringLiteral("--host"), QStringLiteral("{host}"), QStringLiteral("--port"),
-                                         QStringLiteral("{port}"), QStringLiteral("--name"), QStringLiteral("{name}"),
-                                         QStringLiteral("--user"), QStringLiteral("{user}")}
-                           : QStringList{QStringLiteral("configure"), QStringLiteral("--folder"), QStringLiteral("{data}")},
+            onPostgreSQL()
+                ? QStringList{QStringLiteral("configure"), QStringLiteral("--backend"),
+                              QStringLiteral("postgresql"), QStringLiteral("--host"),
+                              QStringLiteral("{host}"), QStringLiteral("--port"), QStringLiteral("{port}"),
+                              QStringLiteral("--name"), QStringLiteral("{name}"), QStringLiteral("--user"),
+                              QStringLiteral("{user}")}
+                : QStringList{QStringLiteral("configure"), QStringLiteral("--folder"),
+                              QStringLiteral("{data}")},
             files, 40);
         row("configure --force", "demo",
-            {QStringLiteral("configure"), QStringLiteral("--force"), QStringLiteral("--spool"), QStringLiteral("{folder}")},
+            {QStringLiteral("configure"), QStringLiteral("--force"), QStringLiteral("--spool"),
+             QStringLiteral("{folder}")},
             files, 40);
         row("configure --force --new-cipher", "demo",
-            {QStringLiteral("configure"), QStringLiteral("--force"), QStringLiteral("--new-cipher")}, files, 40);
+            {QStringLiteral("configure"), QStringLiteral("--force"), QStringLiteral("--new-cipher")}, files,
+            40);
     }
     void configureSteps() { killedAtEveryCall(); }
 
@@ -425,12 +456,18 @@ private Q_SLOTS:
         const QStringList employee = {QStringLiteral("add-employee"), QStringLiteral("1010"),
                                       QStringLiteral("--name"),       QStringLiteral("Pedro T. Ramos"),
                                       QStringLiteral("--password"),   QStringLiteral("Pedro-1")};
-        row("add-employee", "demo", employee, onPostgreSQL() ? serverCalls() : sqliteCalls(), onPostgreSQL() ? 12 : 16);
+        row("add-employee", "demo", employee, onPostgreSQL() ? serverCalls() : sqliteCalls(),
+            onPostgreSQL() ? 12 : 16);
         row("add-employee beside an earlier release's creation folder", "demo, earlier staging", employee,
-            onPostgreSQL() ? QStringList() : QStringList{QStringLiteral("fdatasync"), QStringLiteral("unlink")}, 40);
+            onPostgreSQL() ? QStringList()
+                           : QStringList{QStringLiteral("fdatasync"), QStringLiteral("unlink")},
+            40);
         row("change an employee's name", "demo",
-            {QStringLiteral("add-employee"), QStringLiteral("2001"), QStringLiteral("--name"), QStringLiteral("Jose R. Reyes")},
-            onPostgreSQL() ? QStringList{QStringLiteral("sendto")} : QStringList{QStringLiteral("fdatasync"), QStringLiteral("unlink")}, onPostgreSQL() ? 8 : 16);
+            {QStringLiteral("add-employee"), QStringLiteral("2001"), QStringLiteral("--name"),
+             QStringLiteral("Jose R. Reyes")},
+            onPostgreSQL() ? QStringList{QStringLiteral("sendto")}
+                           : QStringList{QStringLiteral("fdatasync"), QStringLiteral("unlink")},
+            onPostgreSQL() ? 8 : 16);
         if (onPostgreSQL())
             row("unlock", "demo", {QStringLiteral("unlock"), QStringLiteral("1001")}, serverCalls(), 12);
     }
@@ -440,9 +477,11 @@ private Q_SLOTS:
     // (PostgreSQL's roles).
     void ownerCommands_data() {
         table();
-        row("upgrade", "earlier", {QStringLiteral("upgrade")}, onPostgreSQL() ? serverCalls() : sqliteCalls(), onPostgreSQL() ? 12 : 16);
+        row("upgrade", "earlier", {QStringLiteral("upgrade")}, onPostgreSQL() ? serverCalls() : sqliteCalls(),
+            onPostgreSQL() ? 12 : 16);
         if (onPostgreSQL())
-            row("grant", "demo", {QStringLiteral("grant"), QStringLiteral("{program role}")}, serverCalls(), 12);
+            row("grant", "demo", {QStringLiteral("grant"), QStringLiteral("{program role}")}, serverCalls(),
+                12);
     }
     void ownerCommands() { killedAtEveryCall(); }
 };

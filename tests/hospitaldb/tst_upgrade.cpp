@@ -1125,12 +1125,14 @@ private Q_SLOTS:
                 .arg(hospitaldb::kSchemaVersion)};
         if (onSQLite()) {
             again << QStringLiteral(
-                "Copies of the files as an earlier upgrade found them are kept beside them, to be removed once "
+                "Copies of the files as an earlier upgrade found them are kept beside them, to be removed "
+                "once "
                 "the hospital works with this release:");
             QStringList copies;
             for (const QString& name : QStringList{QStringLiteral("pharmacy")} + db::hospitalDatabases())
                 copies << QStringLiteral("  ") +
-                              QDir(place.dataFolder).filePath(name + QStringLiteral(".db.schema-%1").arg(version));
+                              QDir(place.dataFolder)
+                                  .filePath(name + QStringLiteral(".db.schema-%1").arg(version));
             copies.sort();
             again << copies;
         }
