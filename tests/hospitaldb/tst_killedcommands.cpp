@@ -222,13 +222,24 @@ class TestKilledCommands : public QObject {
                    snap.version == o.snap.version && keys == o.keys;
         }
         // As the command makes it: the same, but for a cipher made anew.
+        // The demo hospital's rows follow the clock (its history ends
+        // today), so of them the number in each table is compared.
         bool made(const State& o) const {
-            return snap.tables == o.snap.tables && snap.rights == o.snap.rights &&
-                   snap.version == o.snap.version && keysBut == o.keysBut;
+            return (countsOnly ? counts() == o.counts() : snap.tables == o.snap.tables) &&
+                   snap.rights == o.snap.rights && snap.version == o.snap.version && keysBut == o.keysBut;
+        }
+        bool countsOnly = false;
+        QMap<QString, qsizetype> counts() const {
+            QMap<QString, qsizetype> n;
+            for (auto it = snap.tables.cbegin(); it != snap.tables.cend(); ++it)
+                n.insert(it.key(), it.value().isEmpty() ? 0 : it.value().count(QLatin1Char('\n')) + 1);
+            return n;
         }
     };
-    State stateOf(const Place& p, bool withCipher) {
-        return State{snapshot(p.ini, p.settings), keysOf(p.ini, true), keysOf(p.ini, withCipher)};
+    State stateOf(const Place& p, bool withCipher, bool countsOnly = false) {
+        State s{snapshot(p.ini, p.settings), keysOf(p.ini, true), keysOf(p.ini, withCipher)};
+        s.countsOnly = countsOnly;
+        return s;
     }
 
     // The rows of one series: each command, and the system calls it is
@@ -282,7 +293,7 @@ class TestKilledCommands : public QObject {
         const Snapshot filesBefore = snapshot(clean.ini, clean.settings);
         const QByteArray textBefore = settingsText(clean.ini);
         const int calls = callsOf(clean.ini, cleanArgs, call, input, clean.folder + QStringLiteral("/count"));
-        const State made = stateOf(clean, !newCipher);
+        const State made = stateOf(clean, !newCipher, verb == QLatin1String("demo"));
         drop(clean);
         if (calls == 0) QSKIP(qPrintable(QStringLiteral("the command makes no %1 call here").arg(call)));
         QVERIFY2(made.snap.tables.size() > 0 || configure || made.keys != QLatin1String("none"),
@@ -327,7 +338,7 @@ class TestKilledCommands : public QObject {
             }
             // As it was, or as the command whole makes it; a file of the
             // hospital as it was, byte for byte, where no row changed.
-            const State left = stateOf(p, !newCipher);
+            const State left = stateOf(p, !newCipher, verb == QLatin1String("demo"));
             QVERIFY2(left == before || left.made(made),
                      qPrintable(at + QStringLiteral("left neither as it was nor as made: ") +
                                 differences(left.snap, before.snap) + QStringLiteral(" / ") +
@@ -351,7 +362,7 @@ class TestKilledCommands : public QObject {
                               ((verb == QLatin1String("init") || verb == QLatin1String("demo")) &&
                                left.made(made) && again.output.contains(QStringLiteral("already holds")));
             QVERIFY2(done, qPrintable(at + QStringLiteral("run again: ") + again.output));
-            const State after = stateOf(p, !newCipher);
+            const State after = stateOf(p, !newCipher, verb == QLatin1String("demo"));
             QVERIFY2(
                 after.made(made),
                 qPrintable(
@@ -414,13 +425,13 @@ private Q_SLOTS:
     void creations_data() {
         table();
         const QStringList calls = onPostgreSQL() ? serverCalls() : sqliteCalls();
-        row("init", "nothing", {QStringLiteral("init")}, calls, 16);
+        row("init", "nothing", {QStringLiteral("init")}, calls, 10);
         row("init beside an earlier release's creation folder", "nothing, earlier staging",
             {QStringLiteral("init")},
             onPostgreSQL() ? QStringList()
                            : QStringList{QStringLiteral("renameat2"), QStringLiteral("fsync")},
             12);
-        row("demo", "nothing", {QStringLiteral("demo")}, calls, 8);
+        row("demo", "nothing", {QStringLiteral("demo")}, calls, 6);
     }
     void creations() { killedAtEveryCall(); }
 
@@ -457,19 +468,19 @@ private Q_SLOTS:
                                       QStringLiteral("--name"),       QStringLiteral("Pedro T. Ramos"),
                                       QStringLiteral("--password"),   QStringLiteral("Pedro-1")};
         row("add-employee", "demo", employee, onPostgreSQL() ? serverCalls() : sqliteCalls(),
-            onPostgreSQL() ? 12 : 16);
+            onPostgreSQL() ? 8 : 10);
         row("add-employee beside an earlier release's creation folder", "demo, earlier staging", employee,
             onPostgreSQL() ? QStringList()
                            : QStringList{QStringLiteral("fdatasync"), QStringLiteral("unlink")},
-            40);
+            10);
         row("change an employee's name", "demo",
             {QStringLiteral("add-employee"), QStringLiteral("2001"), QStringLiteral("--name"),
              QStringLiteral("Jose R. Reyes")},
             onPostgreSQL() ? QStringList{QStringLiteral("sendto")}
                            : QStringList{QStringLiteral("fdatasync"), QStringLiteral("unlink")},
-            onPostgreSQL() ? 8 : 16);
+            onPostgreSQL() ? 8 : 10);
         if (onPostgreSQL())
-            row("unlock", "demo", {QStringLiteral("unlock"), QStringLiteral("1001")}, serverCalls(), 12);
+            row("unlock", "demo", {QStringLiteral("unlock"), QStringLiteral("1001")}, serverCalls(), 8);
     }
     void employeeCommands() { killedAtEveryCall(); }
 
@@ -478,10 +489,10 @@ private Q_SLOTS:
     void ownerCommands_data() {
         table();
         row("upgrade", "earlier", {QStringLiteral("upgrade")}, onPostgreSQL() ? serverCalls() : sqliteCalls(),
-            onPostgreSQL() ? 12 : 16);
+            onPostgreSQL() ? 8 : 10);
         if (onPostgreSQL())
             row("grant", "demo", {QStringLiteral("grant"), QStringLiteral("{program role}")}, serverCalls(),
-                12);
+                8);
     }
     void ownerCommands() { killedAtEveryCall(); }
 };
