@@ -106,7 +106,7 @@ bool isRoleName(const QString& role) {
     return name.match(role).hasMatch();
 }
 
-void grantProgramRole(db::Connection& owner, const QString& role) {
+QString grantProgramRole(db::Connection& owner, const QString& role) {
     const QString source = QStringLiteral("hospitaldb.grantProgramRole");
     if (owner.backend() != db::Backend::PostgreSQL)
         throw AppError(source,
@@ -166,6 +166,30 @@ void grantProgramRole(db::Connection& owner, const QString& role) {
             .arg(role),
     };
     statements << readable << passwordCheckGrants(role) << saveCheckGrants(role);
+    // The right to connect, where it is not every role's (taken from
+    // PUBLIC): given by the database's owner, or named for who may give it.
+    const db::Recordset connect = owner.query(
+        QStringLiteral("SELECT CASE WHEN has_database_privilege(?, current_database(), 'CONNECT') THEN 1 "
+                       "ELSE 0 END AS may, CASE WHEN has_database_privilege(current_database(), 'CONNECT "
+                       "WITH GRANT OPTION') THEN 1 ELSE 0 END AS gives, quote_ident(current_database()) AS "
+                       "db, pg_get_userbyid(d.datdba) AS owner FROM pg_database d WHERE d.datname = "
+                       "current_database()"),
+        {role});
+    QString left;
+    if (!connect.eof() && connect.field(QStringLiteral("may")).toInt() == 0) {
+        const QString grantConnect = QStringLiteral("GRANT CONNECT ON DATABASE %1 TO %2")
+                                         .arg(connect.text(QStringLiteral("db")), role);
+        if (connect.field(QStringLiteral("gives")).toInt() != 0)
+            statements.prepend(grantConnect);
+        else
+            left =
+                QStringLiteral(
+                    "The role %1 may not connect to the database %2 yet: the right to connect to it is not "
+                    "given to every role, and only the database's owner (the role %3) or the server's "
+                    "superuser may give it.  Have them run: %4;")
+                    .arg(role, owner.settings().databaseName, connect.text(QStringLiteral("owner")),
+                         grantConnect);
+    }
     explainingRights(owner, [&] {
         commitSettled(owner, [&] {
             // What the server would warn of on the way (a right it cannot
@@ -174,5 +198,6 @@ void grantProgramRole(db::Connection& owner, const QString& role) {
             for (const QString& sql : statements) owner.execute(sql);
         });
     });
+    return left;
 }
 }  // namespace hospitaldb
