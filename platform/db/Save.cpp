@@ -67,7 +67,8 @@ bool numberUsed(Connection& c, const NumberCounter& n, const QString& number) {
 
 // ---- Save
 
-Save::Save(Connection& c, SaveRun& run) : c_(c), run_(run), together_(c), nested_(c.transactionDepth() > 0) {
+Save::Save(Connection& c, SaveRun& run)
+    : c_(c), run_(run), underWay_(c), together_(c), nested_(c.transactionDepth() > 0) {
     // Inside another save's transaction the save is part of it: it reads
     // inside that transaction, its counters locked, and that one commits.
     if (nested_) run_.locked = true;
@@ -103,8 +104,7 @@ std::shared_ptr<const Recordset> Save::read(const QString& sql, const Params& pa
 Save::Numbers& Save::numbers(const NumberCounter& counter, int count) {
     numbers_.push_back(Numbers(counter, count));
     Numbers& n = numbers_.back();
-    run_.counterTables.insert(counter.table);
-    run_.counterKinds.insert(counter.table, counter.kind);
+    if (!run_.counters.contains({counter.table, counter.kind})) run_.counters.append({counter.table, counter.kind});
     // A save not named yet is known by the first series it takes numbers
     // of, from its first round trip on.
     if (kind_.isEmpty() && !counter.kind.isEmpty()) describe(counter.kind, description_);
@@ -188,9 +188,9 @@ void Save::sending(const std::function<void()>& send) {
         // under way (on SQLite the wait was for the folder's files, whose
         // words already name who holds them).
         if (e.number() != dbErrHeld || c_.dialect().isSQLite()) throw;
-        for (const QString& table : run_.counterTables)
+        // The first of its counters in that table: the one it waited at.
+        for (const auto& [table, kind] : run_.counters)
             if (c_.lastFailedStatement().contains(table)) {
-                const QString kind = run_.counterKinds.value(table);
                 throw AppError(e.source(),
                                c_.heldMessage(QStringLiteral("the %1 numbers")
                                                   .arg(kind.isEmpty() ? QStringLiteral("document") : kind)),

@@ -148,6 +148,7 @@ private:
     qint64 startOf(Numbers& n, const std::optional<QVariant>& stored);
     Connection& c_;
     SaveRun& run_;
+    Connection::SaveUnderWay underWay_;
     Pipeline together_;
     std::optional<Transaction> tx_;
     std::list<Numbers> numbers_;
@@ -169,9 +170,9 @@ public:
     bool locked = false;
     // Numbers found used, by series.
     QHash<QString, QSet<qint64>> used;
-    // The tables of the counters the save takes numbers of.
-    QSet<QString> counterTables;
-    QHash<QString, QString> counterKinds;
+    // The counters the save takes numbers of, in their order (their table
+    // and what their numbers go to).
+    QList<std::pair<QString, QString>> counters;
 
 private:
     Connection& c_;
