@@ -489,12 +489,13 @@ SaveResult SaveAssessment(db::Connection& c, const AssessmentLines& lines, const
         try {
             return db::save(c, [&](db::Save& save) {
                 save.describe(QStringLiteral("assessment"), description);
-                // Its first round trip: the series' counter, the typed
-                // number looked for, what the slip prints of the items.
+                // Its first round trip: what the slip prints of the items,
+                // the series' counter, the typed number looked for (after
+                // the counter, which a save that runs again locks).
+                const auto genericRows = o.print ? readGenerics(save, filled) : nullptr;
                 db::Save::Numbers& numbers = save.numbers(series);
                 const auto typedFound =
                     typed ? save.read(SlipFoundSql(), SlipFoundValues(o.typedNumber)) : nullptr;
-                const auto genericRows = o.print ? readGenerics(save, filled) : nullptr;
                 save.sendReads();
                 SaveResult r;
                 if (typedFound && !typedFound->eof()) {
