@@ -3,12 +3,14 @@
 #include <QHash>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <numeric>
 #include <utility>
 #include <vector>
 
 #include "platform/base/VbValues.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Save.h"
 #include "platform/db/TextMatch.h"
 
 namespace {
@@ -133,24 +135,61 @@ bool DrugRecord::SearchDrug(const QString& code, const QString& location) {
     return true;
 }
 
-QSet<QString> DrugRecord::ItemsAt(const QStringList& codes, const QString& location) {
-    const GivenCodes given(codes);
-    const QStringList& distinct = given.distinct;
-    QList<bool> held(distinct.size(), false);
-    for (qsizetype from = 0; from < distinct.size(); from += kCodesAtOnce) {
-        const QStringList some = distinct.mid(from, kCodesAtOnce);
-        db::Params params(some.cbegin(), some.cend());
-        params << location.trimmed();
-        catalog_.db().forEach(
-            QStringLiteral("SELECT v.column2 FROM %1 v WHERE EXISTS (SELECT 1 FROM %2 WHERE %3 = "
-                           "upper(rtrim(v.column1)) AND i.LocationID = ?)")
-                .arg(placedCodes(some.size()), kItemStocked, db::codeKey(QStringLiteral("m.ItemID"))),
-            params, [&](const db::Row& r) { held[from + r.value(0).toLongLong()] = true; });
+namespace {
+
+// ItemsAt's look-up: a statement for each kCodesAtOnce distinct codes,
+// whose rows are the places (among those codes) of the ones held.
+struct ItemsLookUp {
+    ItemsLookUp(const QStringList& codes, const QString& location) : given(codes) {
+        for (qsizetype from = 0; from < given.distinct.size(); from += kCodesAtOnce) {
+            const QStringList some = given.distinct.mid(from, kCodesAtOnce);
+            db::Params params(some.cbegin(), some.cend());
+            params << location.trimmed();
+            statements.emplace_back(
+                QStringLiteral("SELECT v.column2 FROM %1 v WHERE EXISTS (SELECT 1 FROM %2 WHERE %3 = "
+                               "upper(rtrim(v.column1)) AND i.LocationID = ?)")
+                    .arg(placedCodes(some.size()), kItemStocked, db::codeKey(QStringLiteral("m.ItemID"))),
+                params);
+        }
     }
-    QSet<QString> found;
-    for (qsizetype i = 0; i < codes.size(); ++i)
-        if (held.at(given.distinctOf.at(i))) found.insert(codes.at(i));
-    return found;
+    // The codes given that the distinct codes at `held` are.
+    QSet<QString> found(const QStringList& codes, const QList<bool>& held) const {
+        QSet<QString> items;
+        for (qsizetype i = 0; i < codes.size(); ++i)
+            if (held.at(given.distinctOf.at(i))) items.insert(codes.at(i));
+        return items;
+    }
+    GivenCodes given;
+    QList<std::pair<QString, db::Params>> statements;
+};
+
+}  // namespace
+
+QSet<QString> DrugRecord::ItemsAt(const QStringList& codes, const QString& location) {
+    const ItemsLookUp look(codes, location);
+    QList<bool> held(look.given.distinct.size(), false);
+    for (qsizetype s = 0; s < look.statements.size(); ++s) {
+        const qsizetype from = s * kCodesAtOnce;
+        catalog_.db().forEach(look.statements.at(s).first, look.statements.at(s).second,
+                              [&](const db::Row& r) { held[from + r.value(0).toLongLong()] = true; });
+    }
+    return look.found(codes, held);
+}
+
+std::function<QSet<QString>()> DrugRecord::ItemsAt(db::Save& save, const QStringList& codes,
+                                                   const QString& location) {
+    auto look = std::make_shared<const ItemsLookUp>(codes, location);
+    QList<std::shared_ptr<const db::Recordset>> answers;
+    for (const auto& [sql, params] : look->statements) answers << save.read(sql, params);
+    return [look, answers, codes] {
+        QList<bool> held(look->given.distinct.size(), false);
+        for (qsizetype s = 0; s < answers.size(); ++s) {
+            const db::Recordset& rs = *answers.at(s);
+            for (int r = 0; r < rs.recordCount(); ++r)
+                held[s * kCodesAtOnce + rs.value(r, 0).toLongLong()] = true;
+        }
+        return look->found(codes, held);
+    };
 }
 
 const DrugRecord::FoundDrug* DrugRecord::FoundDrugs::of(qsizetype given) const {
