@@ -21,6 +21,11 @@ db::NumberCounter series(const QString& name, const QString& prefix, const QStri
     return n;
 }
 
+// Credit memos and adjustment slips share the stock card's one column: a
+// number is taken once a line carries it, whichever document it is.
+const QString kCreditMemoUsed =
+    QStringLiteral("SELECT IdNum FROM Inventory.tbInvStockcard WHERE CreditMemoNum = ? LIMIT 1");
+
 }  // namespace
 
 // Seven digits, no prefix: the numbers the hospital's slips have always
@@ -34,11 +39,17 @@ db::NumberCounter DocumentCounters::dispensingChargeSlipCounter() {
 }
 
 db::NumberCounter DocumentCounters::creditMemoCounter() {
-    return series(QStringLiteral("CreditMemo"), QStringLiteral("CM"), QStringLiteral("credit memo"));
+    db::NumberCounter n =
+        series(QStringLiteral("CreditMemo"), QStringLiteral("CM"), QStringLiteral("credit memo"));
+    n.usedSql = kCreditMemoUsed;
+    return n;
 }
 
 db::NumberCounter DocumentCounters::adjustmentSlipCounter() {
-    return series(QStringLiteral("AdjustmentSlip"), QStringLiteral("AS"), QStringLiteral("adjustment slip"));
+    db::NumberCounter n =
+        series(QStringLiteral("AdjustmentSlip"), QStringLiteral("AS"), QStringLiteral("adjustment slip"));
+    n.usedSql = kCreditMemoUsed;
+    return n;
 }
 
 QString DocumentCounters::CurrentDispensingChargeSlip() {

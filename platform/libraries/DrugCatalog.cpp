@@ -3,6 +3,7 @@
 #include <QHash>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <numeric>
 #include <utility>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Pipeline.h"
 #include "platform/db/Rows.h"
+#include "platform/db/Save.h"
 #include "platform/db/TextMatch.h"
 
 namespace {
@@ -204,11 +206,10 @@ QList<db::Rows> placedRows(const db::Dialect& d, const QStringList& distinct) {
     return out;
 }
 
-}  // namespace
-
-std::function<QSet<QString>()> DrugRecord::ItemsAtLater(const QStringList& codes, const QString& location) {
+// ItemsAt asked among a save's other reads on `c`.
+std::function<QSet<QString>()> itemsAtLater(db::Connection& c, const QStringList& codes,
+                                            const QString& location) {
     const GivenCodes given(codes);
-    db::Connection& c = catalog_.db();
     QList<std::shared_ptr<const db::Recordset>> answers;
     for (const db::Rows& rows : placedRows(c.dialect(), given.distinct))
         answers << db::Pipeline::later(
@@ -227,6 +228,17 @@ std::function<QSet<QString>()> DrugRecord::ItemsAtLater(const QStringList& codes
             if (held.at(given.distinctOf.at(i))) found.insert(codes.at(i));
         return found;
     };
+}
+
+}  // namespace
+
+std::function<QSet<QString>()> DrugRecord::ItemsAt(db::Save& save, const QStringList& codes,
+                                                   const QString& location) {
+    return itemsAtLater(save.connection(), codes, location);
+}
+
+std::function<QSet<QString>()> DrugRecord::ItemsAtLater(const QStringList& codes, const QString& location) {
+    return itemsAtLater(catalog_.db(), codes, location);
 }
 
 std::function<QHash<QString, DrugRecord::FoundDrug>()> DrugRecord::SearchDrugsLater(const QStringList& codes,

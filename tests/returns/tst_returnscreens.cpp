@@ -11,6 +11,7 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include "core/PrintStaging.h"
 #include "core/mdlMain.h"
 #include "platform/libraries/DocumentCounters.h"
 #include "platform/libraries/DrugCatalog.h"
@@ -690,6 +691,12 @@ private Q_SLOTS:
         typeInEditor(f, QStringLiteral("4"));
         press(Qt::Key_Return);
         receiver(f, QStringLiteral("1002"));
+        // Print rows an earlier print left under this employee, patient and
+        // number go with the save; another employee's stay.
+        const QString patient = inPatient ? QStringLiteral("26000101") : QStringLiteral("26000201B");
+        for (const QString& user : {mdlMain::gEmployeeCode, QStringLiteral("2001")})
+            mdlMain::AppendCM(c(), user, number, QStringLiteral("STALE"), 1, 1, QStringLiteral("S0"), 1,
+                              patient);
         // The buttons with pictures have their keys; the reason is typed,
         // with a letter pressed with Alt that no control has, and
         // Print/Save Entry pressed by its key from the reason box.
@@ -708,6 +715,9 @@ private Q_SLOTS:
         VERIFY_MESSAGES(messages);
         VERIFY_MODALS(modals);
         QCOMPARE(documentRows(number), 1);
+        const db::Recordset staged = c().query(QStringLiteral("SELECT UserID FROM Inventory.tbPharmaCMPrint"));
+        QCOMPARE(staged.recordCount(), 1);
+        QCOMPARE(staged.text(QStringLiteral("UserID")), QStringLiteral("2001"));
         const QStringList pdfs = spooledPdfs(spool());
         QCOMPARE(pdfs.size(), 1);
         QVERIFY2(pdfs.first().startsWith(file.section(QLatin1Char('.'), 0, 0) + QLatin1Char('.')),
