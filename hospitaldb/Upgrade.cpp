@@ -454,7 +454,11 @@ UpgradeResult upgrade(const db::ConnectionSettings& settings, const QList<Upgrad
                       const std::function<void(const QString&)>& tell) {
     const int target = lastVersion(steps);
     registerProcedures();
+    refuseCreationLeftovers(settings);
     auto c = db::Connection::open(settings);
+    // A role without its rights (the program role before grant) is told
+    // what gives them, as check tells it.
+    requireRights(*c);
     // An upgrade's statements rewrite whole tables: they take as long as the
     // hospital's history, without a bound.
     c->setCommandTimeout(0);

@@ -160,7 +160,8 @@ private:
                 seen_[holder] = Seen{stateChange, now};
                 continue;
             }
-            if (waitedMs < w.boundMs || now - it->second.at < std::chrono::milliseconds(HolderWatch::kUnmovedMs))
+            if (waitedMs < w.boundMs ||
+                now - it->second.at < std::chrono::milliseconds(HolderWatch::kUnmovedMs))
                 continue;
             const QByteArray holderPid = QByteArray::number(holder);
             const QByteArray since = stateChange.toUtf8();
@@ -172,13 +173,13 @@ private:
             seen_.erase(holder);
             if (!ended) continue;
             ++endedCount;
-            const QString who = application.startsWith(QLatin1String("pharmacy/"))
-                                    ? application.mid(9)
-                                    : application;
-            tell(QStringLiteral("The save of workstation %1%2 (server process %3) had held what the save of this "
-                                "workstation (server process %4) waited for while it waited %5 seconds for the "
-                                "rest of its statements; its session was ended and nothing of that save was "
-                                "kept.")
+            const QString who =
+                application.startsWith(QLatin1String("pharmacy/")) ? application.mid(9) : application;
+            tell(QStringLiteral(
+                     "The save of workstation %1%2 (server process %3) had held what the save of this "
+                     "workstation (server process %4) waited for while it waited %5 seconds for the "
+                     "rest of its statements; its session was ended and nothing of that save was "
+                     "kept.")
                      .arg(who.isEmpty() ? QStringLiteral("(unnamed)") : who,
                           address.isEmpty() ? QString() : QStringLiteral(" at ") + address)
                      .arg(holder)

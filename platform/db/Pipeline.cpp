@@ -49,8 +49,9 @@ QString sentText(const Item& item, Params& params) {
     params = item.params + item.expect.unlessParams;
     params << item.expect.least << item.expect.least << item.expect.most
            << (item.expect.what.isEmpty() ? QStringLiteral("a write of a save") : item.expect.what);
-    return QStringLiteral("WITH pharmacy_write AS (%1 RETURNING 1) SELECT %2(CASE WHEN EXISTS (%3) THEN "
-                          "CAST(? AS BIGINT) ELSE COUNT(*) END, ?, ?, ?) FROM pharmacy_write")
+    return QStringLiteral(
+               "WITH pharmacy_write AS (%1 RETURNING 1) SELECT %2(CASE WHEN EXISTS (%3) THEN "
+               "CAST(? AS BIGINT) ELSE COUNT(*) END, ?, ?, ?) FROM pharmacy_write")
         .arg(item.sql, kExpectFunction, item.expect.unlessSql);
 }
 
@@ -297,7 +298,8 @@ public:
         thread_local MarkedTexts marked;
         for (qsizetype i = 0; i < items.size(); ++i) {
             texts.push_back(marked(sql[i]));
-            for (const QVariant& v : params[i]) values[i].push_back(nullValue(v) ? QByteArray() : valueText(v));
+            for (const QVariant& v : params[i])
+                values[i].push_back(nullValue(v) ? QByteArray() : valueText(v));
             for (qsizetype k = 0; k < qsizetype(params[i].size()); ++k)
                 pointers[i].push_back(nullValue(params[i].at(k)) ? nullptr : values[i][k].constData());
         }
@@ -365,7 +367,8 @@ public:
             // What the save read had changed: told by the one who asked.
             if (state == kExpectState && item.expect.any()) throw Refusal(item.expect, detail.toLongLong());
             try {
-                c.fail(QSqlError(QString(), message, QSqlError::StatementError, state), item.sql, item.params);
+                c.fail(QSqlError(QString(), message, QSqlError::StatementError, state), item.sql,
+                       item.params);
             } catch (const AppError& e) {
                 throw sourcedBy(e, item.source);
             }

@@ -114,7 +114,8 @@ public:
     // A read answered with what waits when it is sent (send(), or the next
     // statement that needs an answer); at once where nothing waits to go
     // together.  The rows are there once it was sent.
-    static std::shared_ptr<const Recordset> later(Connection& c, const QString& sql, const Params& params = {});
+    static std::shared_ptr<const Recordset> later(Connection& c, const QString& sql,
+                                                  const Params& params = {});
     // Sends what waits (one round trip), when anything does.
     static void send(Connection& c);
     // A read that goes with what waits, answered now.

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/base/AppError.h"
 #include <optional>
+#include "platform/base/AppError.h"
 
 #include "platform/db/Connection.h"
 #include "platform/db/Pipeline.h"

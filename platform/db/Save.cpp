@@ -67,9 +67,11 @@ bool numberUsed(Connection& c, const NumberCounter& n, const QString& number) {
 
 // ---- Save
 
-Save::Save(Connection& c, SaveRun& run) : c_(c), run_(run), together_(c) {
-    if (c_.transactionDepth() > 0)
-        throw AppError(QString(), QStringLiteral("A save cannot begin inside another save's transaction."));
+Save::Save(Connection& c, SaveRun& run)
+    : c_(c), run_(run), underWay_(c), together_(c), nested_(c.transactionDepth() > 0) {
+    // Inside another save's transaction the save is part of it: it reads
+    // inside that transaction, its counters locked, and that one commits.
+    if (nested_) run_.locked = true;
     // SQLite: the save's turn on the data folder and its transaction first,
     // and every read inside it.  PostgreSQL, counters locked: the BEGIN
     // goes with the reads.
@@ -83,15 +85,16 @@ bool Save::locked() const {
 }
 
 void Save::begin() {
-    if (tx_) return;
-    tx_.emplace(c_);
-    if (!kind_.isEmpty() || !description_.isEmpty()) c_.describeSave(kind_, description_);
+    if (tx_ || begun_) return;
+    begun_ = true;
+    if (!nested_) tx_.emplace(c_);
+    if (!kind_.isEmpty() || !description_.isEmpty()) c_.describeSave(kind_, description_, !nested_);
 }
 
 void Save::describe(const QString& kind, const QString& description) {
     kind_ = kind;
     description_ = description;
-    if (tx_) c_.describeSave(kind, description);
+    if (begun_) c_.describeSave(kind, description, !nested_);
 }
 
 std::shared_ptr<const Recordset> Save::read(const QString& sql, const Params& params) {
@@ -101,8 +104,10 @@ std::shared_ptr<const Recordset> Save::read(const QString& sql, const Params& pa
 Save::Numbers& Save::numbers(const NumberCounter& counter, int count) {
     numbers_.push_back(Numbers(counter, count));
     Numbers& n = numbers_.back();
-    run_.counterTables.insert(counter.table);
-    run_.counterKinds.insert(counter.table, counter.kind);
+    if (!run_.counters.contains({counter.table, counter.kind})) run_.counters.append({counter.table, counter.kind});
+    // A save not named yet is known by the first series it takes numbers
+    // of, from its first round trip on.
+    if (kind_.isEmpty() && !counter.kind.isEmpty()) describe(counter.kind, description_);
     readCounter(n);
     return n;
 }
@@ -110,25 +115,7 @@ Save::Numbers& Save::numbers(const NumberCounter& counter, int count) {
 void Save::readCounter(Numbers& n) {
     const NumberCounter& counter = n.counter_;
     const Dialect& d = c_.dialect();
-    if (d.isSQLite()) {
-        // Inside the save's transaction: its write lock holds every counter.
-        std::optional<QVariant> stored = storedOf(c_.query(readSql(counter, d, false), keyParams(counter)));
-        if (!stored) {
-            if (keyed(counter))
-                c_.execute(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, NULL) ON CONFLICT DO NOTHING")
-                               .arg(counter.table, counter.keyColumn, counter.valueColumn),
-                           {counter.key});
-            else
-                c_.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (NULL)").arg(counter.table, counter.valueColumn));
-            stored = storedOf(c_.query(readSql(counter, d, false), keyParams(counter)));
-            if (!stored)
-                throw AppError(QString(), QStringLiteral("The number counter in %1 could not be created.")
-                                              .arg(counter.table));
-        }
-        n.start_ = startOf(n, stored);
-        return;
-    }
-    if (run_.locked) {
+    if (!d.isSQLite() && run_.locked) {
         // The row made where it is missing (another workstation's save
         // making it at the same moment is waited for, and this insert then
         // does nothing), and locked to the COMMIT.  A table of one row is
@@ -140,58 +127,101 @@ void Save::readCounter(Numbers& n) {
                             {counter.key});
         } else {
             Pipeline::write(c_, d.lockTable(counter.table));
-            Pipeline::write(c_, QStringLiteral("INSERT INTO %1 (%2) SELECT NULL WHERE NOT EXISTS (SELECT 1 FROM %1)")
-                                    .arg(counter.table, counter.valueColumn));
+            Pipeline::write(
+                c_, QStringLiteral("INSERT INTO %1 (%2) SELECT NULL WHERE NOT EXISTS (SELECT 1 FROM %1)")
+                        .arg(counter.table, counter.valueColumn));
         }
     }
+    // SQLite: inside the save's transaction, whose write lock holds every
+    // counter, read at once.
     n.stored_ = Pipeline::later(c_, readSql(counter, d, run_.locked), keyParams(counter));
     // After a number found used, the next ones are looked at in the same
     // round trip.
     const QSet<qint64> used = run_.used.value(seriesKey(counter));
-    if (!used.isEmpty() && !counter.usedSql.isEmpty()) {
+    if (!used.isEmpty() && !counter.usedSql.isEmpty() && !d.isSQLite()) {
         const qint64 from = *std::max_element(used.cbegin(), used.cend()) + 1;
         for (qint64 v = from; v < from + kWindow; ++v)
-            n.window_.append({v, Pipeline::later(c_, usedCountSql(counter), counter.usedValues(counter.text(v)))});
+            n.window_.append(
+                {v, Pipeline::later(c_, usedCountSql(counter), counter.usedValues(counter.text(v)))});
     }
+}
+
+// Where the numbers of `n` start: a counter row missing is made (on
+// SQLite here; on PostgreSQL by a run with the counter locked).
+qint64 Save::startAt(Numbers& n) {
+    const NumberCounter& counter = n.counter_;
+    std::optional<QVariant> stored = storedOf(*n.stored_);
+    if (!stored && c_.dialect().isSQLite()) {
+        if (keyed(counter))
+            c_.execute(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, NULL) ON CONFLICT DO NOTHING")
+                           .arg(counter.table, counter.keyColumn, counter.valueColumn),
+                       {counter.key});
+        else
+            c_.execute(
+                QStringLiteral("INSERT INTO %1 (%2) VALUES (NULL)").arg(counter.table, counter.valueColumn));
+        stored = storedOf(c_.query(readSql(counter, c_.dialect(), false), keyParams(counter)));
+    }
+    if (!stored) {
+        if (!locked()) throw SaveRestart{true};
+        throw AppError(QString(),
+                       QStringLiteral("The number counter in %1 could not be created.").arg(counter.table));
+    }
+    return startOf(n, stored);
 }
 
 qint64 Save::startOf(Numbers& n, const std::optional<QVariant>& stored) {
     const NumberCounter& counter = n.counter_;
-    if (stored && !stored->isNull() && stored->toLongLong() >= counter.firstValue) return stored->toLongLong();
+    if (stored && !stored->isNull() && stored->toLongLong() >= counter.firstValue)
+        return stored->toLongLong();
     // A series not started yet: where its documents leave off, read with
     // the counter locked.
     if (counter.seed && !locked()) throw SaveRestart{true};
     return counter.seed ? qMax(counter.seed(c_), counter.firstValue) : counter.firstValue;
 }
 
-void Save::afterReads(Numbers& n) {
-    if (n.start_) return;
-    const std::optional<QVariant> stored = storedOf(*n.stored_);
-    // A counter row missing is made with the counter locked.
-    if (!stored) {
-        if (!run_.locked) throw SaveRestart{true};
-        throw AppError(QString(),
-                       QStringLiteral("The number counter in %1 could not be created.").arg(n.counter_.table));
+void Save::sending(const std::function<void()>& send) {
+    try {
+        send();
+    } catch (const AppError& e) {
+        // A wait for a counter row another workstation's save held past
+        // the lock wait, told in the series' words while the save is still
+        // under way (on SQLite the wait was for the folder's files, whose
+        // words already name who holds them).
+        if (e.number() != dbErrHeld || c_.dialect().isSQLite()) throw;
+        // The first of its counters in that table: the one it waited at.
+        for (const auto& [table, kind] : run_.counters)
+            if (c_.lastFailedStatement().contains(table)) {
+                throw AppError(e.source(),
+                               c_.heldMessage(QStringLiteral("the %1 numbers")
+                                                  .arg(kind.isEmpty() ? QStringLiteral("document") : kind)),
+                               dbErrHeld);
+            }
+        throw;
     }
-    n.start_ = startOf(n, stored);
 }
 
 void Save::sendReads() {
     if (readsSent_) return;
     readsSent_ = true;
-    Pipeline::send(c_);
-    for (Numbers& n : numbers_) afterReads(n);
+    sending([this] { Pipeline::send(c_); });
     begin();
+}
+
+const QStringList& Save::take(Numbers& n, int count) {
+    n.count_ = count;
+    return take(n);
 }
 
 const QStringList& Save::take(Numbers& n) {
     sendReads();
+    n.texts_.clear();
+    if (n.count_ <= 0) return n.texts_;
     const NumberCounter& counter = n.counter_;
     const QString series = seriesKey(counter);
     QSet<qint64>& used = run_.used[series];
     for (const auto& [value, rows] : n.window_)
         if (!rows->eof() && rows->field(0).toLongLong() > 0) used.insert(value);
-    const qint64 first = *n.start_;
+    const qint64 first = startAt(n);
     qint64 value = first;
     n.texts_.clear();
     QList<qint64> values;
@@ -214,13 +244,14 @@ const QStringList& Save::take(Numbers& n) {
         Pipeline::write(c_, update + where(counter), Params{value} + keyParams(counter));
     } else {
         const std::optional<QVariant> stored = storedOf(*n.stored_);
-        Pipeline::write(c_,
-                        update + (keyed(counter) ? where(counter) + QStringLiteral(" AND ") : QStringLiteral(" WHERE ")) +
-                            QStringLiteral("%1 IS NOT DISTINCT FROM ?").arg(counter.valueColumn),
-                        Params{value} + keyParams(counter) + Params{stored ? *stored : QVariant()},
-                        Expect::rows(
-                            1, [](qint64) { throw SaveRestart{true}; },
-                            QStringLiteral("the %1 counter moved").arg(counter.kind)));
+        Pipeline::write(
+            c_,
+            update + (keyed(counter) ? where(counter) + QStringLiteral(" AND ") : QStringLiteral(" WHERE ")) +
+                QStringLiteral("%1 IS NOT DISTINCT FROM ?").arg(counter.valueColumn),
+            Params{value} + keyParams(counter) + Params{stored ? *stored : QVariant()},
+            Expect::rows(
+                1, [](qint64) { throw SaveRestart{true}; },
+                QStringLiteral("the %1 counter moved").arg(counter.kind)));
     }
     // Each number still unused when the save writes: one another program
     // gave a document meanwhile is passed over by the next run.
@@ -243,7 +274,14 @@ const QStringList& Save::take(Numbers& n) {
 
 void Save::commit() {
     sendReads();
-    tx_->commit();
+    // Inside another save's transaction, what waits goes now: this save's
+    // statements go with its guard.
+    sending([this] {
+        if (tx_)
+            tx_->commit();
+        else
+            Pipeline::send(c_);
+    });
     committed_ = true;
 }
 
@@ -252,6 +290,9 @@ void Save::commit() {
 SaveRun::SaveRun(Connection& c) : c_(c) {}
 
 void SaveRun::again(std::exception_ptr failure) {
+    // A save inside another save's transaction is not run again: the
+    // other one is gone with the failure, and hears of it.
+    if (c_.transactionDepth() > 0) std::rethrow_exception(failure);
     const auto restart = [this](const SaveRestart& r) {
         if (++runs_ > kSaveRuns)
             throw AppError(QString(), QStringLiteral("The save could not take its number: other workstations "
@@ -276,18 +317,6 @@ void SaveRun::again(std::exception_ptr failure) {
             QThread::msleep(quint32(conflicts_) * (20 + QRandomGenerator::global()->bounded(60)));
             return;
         }
-        // A wait for a counter row another workstation's save held past
-        // the lock wait, told in the series' words (on SQLite the wait was
-        // for the folder's files, whose words already name who holds them).
-        if (e.number() == dbErrHeld && !c_.dialect().isSQLite())
-            for (const QString& table : counterTables)
-                if (c_.lastFailedStatement().contains(table)) {
-                    const QString kind = counterKinds.value(table);
-                    throw AppError(e.source(),
-                                   c_.heldMessage(QStringLiteral("the %1 numbers")
-                                                      .arg(kind.isEmpty() ? QStringLiteral("document") : kind)),
-                                   dbErrHeld);
-                }
         throw;
     }
 }

@@ -40,6 +40,9 @@
 // - On SQLite the save takes its turn on the data folder and begins its
 //   transaction first (one bounded wait), and then reads and writes at
 //   once: every read of the save is inside its one wait.
+// - A save begun inside another save's transaction is part of it: it reads
+//   inside it, its counters locked, is committed with it and is not run
+//   again on its own.
 //
 // db::save runs the body again, from the start, after a conflict the server
 // gave up (a deadlock, as db::retryOnConflict does), after a counter that
@@ -91,9 +94,8 @@ public:
         int count_;
         // The counter's row as read (PostgreSQL).
         std::shared_ptr<const Recordset> stored_;
-        // Where the numbers start (once read), and the numbers of a window
-        // after a number found used, with how many rows use each.
-        std::optional<qint64> start_;
+        // The numbers of a window after a number found used, with how many
+        // rows use each.
         QList<std::pair<qint64, std::shared_ptr<const Recordset>>> window_;
         QStringList texts_;
     };
@@ -126,6 +128,8 @@ public:
     // number is the save's document (Connection::noteDocument) unless the
     // save named one.
     const QStringList& take(Numbers& numbers);
+    // The same, `count` numbers (the count numbers() was given aside).
+    const QStringList& take(Numbers& numbers, int count);
     // Sends the writes, the save's token and its COMMIT.
     void commit();
     bool committed() const { return committed_; }
@@ -136,15 +140,21 @@ public:
 
 private:
     void begin();
+    // Runs `send` (statements of the save sent), its failures told as the
+    // save's.
+    void sending(const std::function<void()>& send);
     void readCounter(Numbers& n);
-    void afterReads(Numbers& n);
+    qint64 startAt(Numbers& n);
     qint64 startOf(Numbers& n, const std::optional<QVariant>& stored);
     Connection& c_;
     SaveRun& run_;
+    Connection::SaveUnderWay underWay_;
     Pipeline together_;
     std::optional<Transaction> tx_;
     std::list<Numbers> numbers_;
     QString kind_, description_;
+    bool nested_ = false;
+    bool begun_ = false;
     bool readsSent_ = false;
     bool committed_ = false;
 };
@@ -160,9 +170,9 @@ public:
     bool locked = false;
     // Numbers found used, by series.
     QHash<QString, QSet<qint64>> used;
-    // The tables of the counters the save takes numbers of.
-    QSet<QString> counterTables;
-    QHash<QString, QString> counterKinds;
+    // The counters the save takes numbers of, in their order (their table
+    // and what their numbers go to).
+    QList<std::pair<QString, QString>> counters;
 
 private:
     Connection& c_;

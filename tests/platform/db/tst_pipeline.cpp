@@ -144,8 +144,9 @@ private Q_SLOTS:
         };
         db::Expect expect = atLeast ? db::Expect::atLeast(1, told) : db::Expect::rows(1, told);
         if (waived)
-            expect.unlessSql = QStringLiteral("SELECT 1 WHERE NOT EXISTS (SELECT 1 FROM Inventory.tbInvStockcard "
-                                              "WHERE RefNum = ?)");
+            expect.unlessSql = QStringLiteral(
+                "SELECT 1 WHERE NOT EXISTS (SELECT 1 FROM Inventory.tbInvStockcard "
+                "WHERE RefNum = ?)");
         expect.unlessParams = {QStringLiteral("NONE")};
         const auto [message, number] = testsupport::failureOf([&] {
             db::retryOnConflict(c(), [&] {
@@ -160,7 +161,8 @@ private Q_SLOTS:
                         {QStringLiteral("NONE")}, expect);
                 else
                     db::Pipeline::write(
-                        c(), QStringLiteral("UPDATE Inventory.tbInvStockcard SET Quantity = 0 WHERE RefNum = ?"),
+                        c(),
+                        QStringLiteral("UPDATE Inventory.tbInvStockcard SET Quantity = 0 WHERE RefNum = ?"),
                         {QStringLiteral("NONE")}, expect);
                 tx.commit();
             });
@@ -193,7 +195,8 @@ private Q_SLOTS:
             c(), QStringLiteral("SELECT ChargeSlip FROM Inventory.tbChargeSlipTerminal WHERE UserID = ?"),
             {QStringLiteral("CS")});
         const auto none = db::Pipeline::later(
-            c(), QStringLiteral("SELECT IdNum FROM Inventory.tbInvStockcard WHERE RefNum = ?"), {QStringLiteral("X")});
+            c(), QStringLiteral("SELECT IdNum FROM Inventory.tbInvStockcard WHERE RefNum = ?"),
+            {QStringLiteral("X")});
         const auto two = db::Pipeline::later(c(), QStringLiteral("SELECT 1 UNION ALL SELECT 2 ORDER BY 1"));
         db::Pipeline::send(c());
         QCOMPARE(counter->recordCount(), 1);

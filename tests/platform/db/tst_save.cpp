@@ -5,8 +5,8 @@
 // take numbers of the series between its reads and its writes; a write's
 // refusal told after the rollback; on both backends.
 
-#include <QTest>
 #include <QMutex>
+#include <QTest>
 #include <QThread>
 #include <atomic>
 
@@ -45,7 +45,8 @@ db::NumberCounter advices() {
 }
 
 const QString kInsertLine = QStringLiteral(
-    "INSERT INTO Inventory.tbInvStockcard (IdNum, ItemID, RefNum, Quantity, TransDate) VALUES (?, ?, ?, ?, ?)");
+    "INSERT INTO Inventory.tbInvStockcard (IdNum, ItemID, RefNum, Quantity, TransDate) VALUES (?, ?, ?, ?, "
+    "?)");
 
 }  // namespace
 
@@ -60,7 +61,8 @@ class TestSave : public QObject {
             .toInt();
     }
     QVariant counter() {
-        return c().scalar(QStringLiteral("SELECT ChargeSlip FROM Inventory.tbChargeSlipTerminal WHERE UserID = 'CS'"));
+        return c().scalar(
+            QStringLiteral("SELECT ChargeSlip FROM Inventory.tbChargeSlipTerminal WHERE UserID = 'CS'"));
     }
     // A slip of `count` lines saved on `conn`; `between` runs once between
     // its reads and its writes (another workstation's doing).
@@ -76,8 +78,8 @@ class TestSave : public QObject {
             const QString number = save.take(numbers).first();
             for (int i = 0; i < count; ++i)
                 db::Pipeline::write(conn, kInsertLine,
-                                    {QStringLiteral("A1"), item->field(0).toString() + QString::number(i), number,
-                                     i + 1, conn.serverNow()});
+                                    {QStringLiteral("A1"), item->field(0).toString() + QString::number(i),
+                                     number, i + 1, conn.serverNow()});
             save.commit();
             return number;
         });
@@ -87,7 +89,8 @@ private Q_SLOTS:
     void initTestCase() { tdb = std::make_unique<TestDatabase>(); }
     void init() {
         tdb->reset();
-        c().execute(QStringLiteral("INSERT INTO Inventory.tbChargeSlipTerminal (UserID, ChargeSlip) VALUES ('CS', 100)"));
+        c().execute(QStringLiteral(
+            "INSERT INTO Inventory.tbChargeSlipTerminal (UserID, ChargeSlip) VALUES ('CS', 100)"));
     }
     void cleanupTestCase() { tdb.reset(); }
 
@@ -123,9 +126,12 @@ private Q_SLOTS:
         // On SQLite the save reads inside its hold on the folder: the other
         // workstation saves before it, or after.
         if (!postgres()) theirs = saveSlip(*other, 2);
-        const QString mine = saveSlip(c(), 3, [&] {
-            if (postgres()) theirs = saveSlip(*other, 2);
-        }, &runs);
+        const QString mine = saveSlip(
+            c(), 3,
+            [&] {
+                if (postgres()) theirs = saveSlip(*other, 2);
+            },
+            &runs);
         QCOMPARE(theirs, QStringLiteral("100"));
         QCOMPARE(mine, QStringLiteral("101"));
         QCOMPARE(lines(theirs), 2);
@@ -175,7 +181,8 @@ private Q_SLOTS:
     // Several numbers of one series at once: in their order, the counter
     // past the last.
     void severalNumbersOfOneSeries() {
-        c().execute(kInsertLine, {QStringLiteral("OLD"), QStringLiteral("X"), QStringLiteral("101"), 1, c().serverNow()});
+        c().execute(kInsertLine,
+                    {QStringLiteral("OLD"), QStringLiteral("X"), QStringLiteral("101"), 1, c().serverNow()});
         const QStringList numbers = db::save(c(), [&](db::Save& save) {
             db::Save::Numbers& n = save.numbers(slips(), 3);
             const QStringList taken = save.take(n);
@@ -195,12 +202,14 @@ private Q_SLOTS:
             db::save(c(), [&](db::Save& save) {
                 db::Save::Numbers& n = save.numbers(slips());
                 const QString slip = save.take(n).first();
-                db::Pipeline::write(c(), kInsertLine, {QStringLiteral("A1"), QStringLiteral("X"), slip, 1, c().serverNow()});
-                db::Pipeline::write(c(), QStringLiteral("UPDATE Inventory.tbInvStockcard SET Quantity = 2 WHERE RefNum = ?"),
-                                    {QStringLiteral("GONE")}, db::Expect::rows(1, [&](qint64) {
-                                        depth = c().transactionDepth();
-                                        throw AppError(QString(), QStringLiteral("taken meanwhile"), dbErrWorkTaken);
-                                    }));
+                db::Pipeline::write(c(), kInsertLine,
+                                    {QStringLiteral("A1"), QStringLiteral("X"), slip, 1, c().serverNow()});
+                db::Pipeline::write(
+                    c(), QStringLiteral("UPDATE Inventory.tbInvStockcard SET Quantity = 2 WHERE RefNum = ?"),
+                    {QStringLiteral("GONE")}, db::Expect::rows(1, [&](qint64) {
+                        depth = c().transactionDepth();
+                        throw AppError(QString(), QStringLiteral("taken meanwhile"), dbErrWorkTaken);
+                    }));
                 save.commit();
             });
         });
@@ -246,7 +255,8 @@ private Q_SLOTS:
             QCOMPARE(lines(n), 5);
         }
         QCOMPARE(seen.size(), kWorkstations * kSaves);
-        for (int i = 0; i < kWorkstations * kSaves; ++i) QVERIFY2(seen.contains(100 + i), qPrintable(QString::number(100 + i)));
+        for (int i = 0; i < kWorkstations * kSaves; ++i)
+            QVERIFY2(seen.contains(100 + i), qPrintable(QString::number(100 + i)));
         QCOMPARE(counter().toInt(), 100 + kWorkstations * kSaves);
     }
 };
