@@ -386,11 +386,13 @@ void Main() {
         // (A window left from the lock screen there has closed itself, and
         // let go of the waits with its session.)
         if (waits && waits->cutShort()) {
-            const bool givenUp = waits->ended();
-            waits.reset();
             success = false;
-            if (givenUp) ui::MsgBox(unableToConnect, ui::vbInformation);
-            // The window goes without asking whether to close the program.
+            // Told while the waits still stand, so that the window's checks
+            // ask nothing while the box is up: the server is not asked
+            // again, nor a session opened anew, for a start-up given up.
+            if (waits->ended()) ui::MsgBox(unableToConnect, ui::vbInformation);
+            // The window goes without asking whether to close the program
+            // (and lets go of the waits before its connection).
             gSkipExitPrompt = true;
             if (mainWindow->isLoaded()) mainWindow->Unload();
             gSkipExitPrompt = false;
@@ -417,10 +419,12 @@ int RunProgram() {
     return code;
 }
 
-void ReleaseSessionObjects() {
-    // The start-up's waits go with the session they wait on (a main window
-    // left from the lock screen in its first activation closes in it).
+void ReleaseStartUpWaits() {
     startUpWaits().reset();
+}
+
+void ReleaseSessionObjects() {
+    ReleaseStartUpWaits();
     gUser.reset();
     gPatient.reset();
     gDrug.reset();

@@ -54,6 +54,11 @@ void EndStartUp();
 // the start-up then says itself that it could not connect, as for a log-on
 // given up.
 void ReportUnlessGivenUp(const AppError& error);
+// The start-up's waits go with the session they wait on, before its
+// connection: a main window that closes in its first activation (left from
+// the lock screen there, or a start-up cut short) lets go of them first.
+// Nothing outside the start-up.
+void ReleaseStartUpWaits();
 
 // The program from its start to its end, for the entry point: runs Main,
 // then the event loop for as long as the main window lives.  Returns the

@@ -708,7 +708,10 @@ void frmPharma::Form_Unload(bool&) {
     delete agtPeedy;
     agtPeedy = nullptr;
     // The user (and with it the connection) goes first, then the window's
-    // two lists, then the libraries and shared records.
+    // two lists, then the libraries and shared records; a start-up that
+    // lasts yet (this is its first activation) lets go of the connection
+    // before.
+    ReleaseStartUpWaits();
     gUser.reset();
     listRs_.close();
     unitDoseRs_.close();

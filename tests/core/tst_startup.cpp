@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QLabel>
 #include <QProgressBar>
@@ -12,8 +13,10 @@
 #include <QScopeGuard>
 #include <QStatusBar>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 #include <atomic>
+#include <functional>
 #include <optional>
 #include <thread>
 
@@ -48,6 +51,7 @@
 #include "platform/libraries/PhysicianPicker.h"
 #include "platform/libraries/SessionUser.h"
 #include "platform/reports/Printing.h"
+#include "platform/ui/IdleTracker.h"
 #include "platform/ui/ServerWaitView.h"
 #include "platform/ui/SingleInstance.h"
 #include "tests/support/CuttingProxy.h"
@@ -116,7 +120,7 @@ QList<bool> connectedLibraries() {
 }
 
 // Every message box, with what the splash showed at that moment; each is
-// answered OK.
+// answered OK, after `reading` (what goes on while a pharmacist reads it).
 struct Boxes {
     struct Box {
         QString prompt;
@@ -126,11 +130,13 @@ struct Boxes {
         int bar;
     };
     QList<Box> shown;
+    std::function<void()> reading;
     Boxes() {
         ui::setMsgBoxHandler([this](const ui::MsgBoxCall& call) {
             frmSplash& splash = frmSplash::instance();
             shown << Box{call.prompt, call.style, call.title, splash.isVisible(),
                          splash.pb() ? splash.pb()->value() : -1};
+            if (reading) reading();
             return int(ui::vbOK);
         });
     }
@@ -240,12 +246,13 @@ class TestStartup : public QObject {
     // one box where the server stopped answering, within the log-on's time
     // and its grace, and not the command timeout's four minutes.
     static void endedAsALogOnStep(const Boxes& boxes, qint64 ms, bool escape,
-                                  const std::optional<QElapsedTimer>& escaped) {
+                                  const std::optional<QElapsedTimer>& escaped, qint64 readingMs = 0) {
         qInfo("the start-up ended %lld ms after it began", ms);
         if (escape) {
             QVERIFY(escaped);
-            qInfo("and %lld ms after Esc", escaped->elapsed());
-            QVERIFY2(escaped->elapsed() < 1500, qPrintable(QString::number(escaped->elapsed())));
+            const qint64 afterEsc = escaped->elapsed() - readingMs;
+            qInfo("and %lld ms after Esc", afterEsc);
+            QVERIFY2(afterEsc < 1500, qPrintable(QString::number(afterEsc)));
             QCOMPARE(boxes.prompts(), QStringList{kUnableToConnect});
             return;
         }
@@ -501,13 +508,16 @@ private Q_SLOTS:
 
     // The main window's first activation asks for the work shift: the
     // log-on's last step.  While Shift Entry is up the window behind it asks
-    // the server nothing (its checks come every second), so Enter there is
-    // taken at once; the window's first checks come after the shift and are
-    // steps of the start-up too: one the server leaves unanswered (the
-    // emergency room's pending requests, held at a relay) is told within
-    // the log-on's time and ends the start-up, and Esc while it waits ends
-    // it at once, as a log-on given up.  Never a main window without a
-    // shift.
+    // the server nothing (its checks come every second), so Esc there is
+    // answered at once (Shift Entry stays: the session needs a shift) and
+    // Enter is taken at once; the window's first checks come after the
+    // shift and are steps of the start-up too: one the server leaves
+    // unanswered (the emergency room's pending requests, held at a relay)
+    // is told within the log-on's time and ends the start-up, and Esc while
+    // it waits ends it at once, as a log-on given up.  While the last box
+    // is read, the window behind it (with its shift) asks the server
+    // nothing more, nor opens a session again.  Never a main window without
+    // a shift.
     void theWindowsFirstChecksComeAfterTheShiftWithinTheLogOnsTime_data() { toldOrGivenUp(); }
     void theWindowsFirstChecksComeAfterTheShiftWithinTheLogOnsTime() {
         QFETCH(bool, escape);
@@ -521,12 +531,29 @@ private Q_SLOTS:
         // Shift Entry is left to the pharmacist's hands below.
         modals.on(QStringLiteral("frmShift"), [](ui::Form&) {});
         Boxes boxes;
+        // The box is read for a while: the window's checks come every second.
+        QString captionAtBox;
+        int connectionsAtBox = -1, connectionsAfterBox = -1;
+        qint64 readMs = 0;
+        boxes.reading = [&] {
+            captionAtBox = gMainWindow ? gMainWindow->Caption() : QString();
+            connectionsAtBox = relay->connections();
+            QElapsedTimer reading;
+            reading.start();
+            QEventLoop read;
+            QTimer::singleShot(2500, Qt::PreciseTimer, &read, &QEventLoop::quit);
+            read.exec();
+            readMs += reading.elapsed();
+            connectionsAfterBox = relay->connections();
+        };
         // The hands work on a thread of their own, so that their keys come
         // as a user's do, also while the program waits for the server: a
-        // moment after Shift Entry shows, Enter on the shift proposed; half a
-        // second later a look whether Shift Entry is still up; with Esc, Esc
-        // once the relay holds the check and its wait has lasted a moment.
-        std::atomic<bool> over = false, shiftShown = false, shiftUpAfterEnter = true;
+        // moment after Shift Entry shows, Esc, and half a second later a look
+        // whether Shift Entry is still up; then Enter on the shift proposed,
+        // and half a second later a look again; with Esc, Esc once the relay
+        // holds the check and its wait has lasted a moment.
+        std::atomic<bool> over = false, shiftShown = false, shiftUpAfterEsc = false, shiftUpAfterEnter = true;
+        std::atomic<int> heldBeforeEnter = -1;
         std::optional<QElapsedTimer> escaped;
         const auto onScreen = [](std::function<void()> f) {
             QMetaObject::invokeMethod(qApp, std::move(f), Qt::QueuedConnection);
@@ -546,7 +573,13 @@ private Q_SLOTS:
             }
             if (over) return;
             sleep(1500);
-            onScreen([&] { press(Qt::Key_Return); });
+            onScreen([&] { press(Qt::Key_Escape); });
+            sleep(500);
+            onScreen([&] {
+                shiftUpAfterEsc = frmShift::instance().isVisible();
+                heldBeforeEnter = relay->stalled();
+                press(Qt::Key_Return);
+            });
             sleep(500);
             onScreen([&] { shiftUpAfterEnter = frmShift::instance().isLoaded(); });
             if (!escape) return;
@@ -568,9 +601,14 @@ private Q_SLOTS:
         VERIFY_MODALS(modals);
         QCOMPARE(relay->stalled(), 1);
         QVERIFY(shiftShown);
+        // Nothing was asked while Shift Entry was up.
+        QCOMPARE(heldBeforeEnter.load(), 0);
+        QVERIFY2(shiftUpAfterEsc, "Esc closed the first Shift Entry");
         QVERIFY2(!shiftUpAfterEnter, "Shift Entry was still up half a second after Enter");
         QVERIFY(!gMainWindow);
-        endedAsALogOnStep(boxes, ms, escape, escaped);
+        endedAsALogOnStep(boxes, ms - readMs, escape, escaped, readMs);
+        QVERIFY2(captionAtBox.contains(QStringLiteral(" Shift) v.2.5.7")), qPrintable(captionAtBox));
+        QCOMPARE(connectionsAfterBox, connectionsAtBox);
     }
 
     // Shift Entry's own statements are steps of the log-on as well: its read
@@ -594,6 +632,44 @@ private Q_SLOTS:
         QCOMPARE(modals.shown(), QStringList{QStringLiteral("frmLogOn")});
         QVERIFY(!gMainWindow);
         endedAsALogOnStep(boxes, ms, false, std::nullopt);
+    }
+
+    // The session may lock over the first Shift Entry (nobody at the
+    // workstation for the idle limit); the exit chosen at the lock screen
+    // ends the program there: no main window is left, nor Shift Entry, and
+    // nothing of the start-up outlives the session's connection.
+    void leavingTheLockScreenOverTheFirstShiftEntryEndsTheProgram() {
+        setMainWindowFactory([] { return new frmPharma; });
+        qint64 now = 1'000'000;
+        ui::IdleTracker::instance().setClock([&now] { return now; });
+        const auto clock = qScopeGuard([] { ui::IdleTracker::instance().setClock({}); });
+        int ended = 0;
+        setEndProgramHandler([&ended] {
+            ++ended;
+            for (QWidget* w : QApplication::topLevelWidgets()) w->hide();
+            QCoreApplication::quit();
+        });
+        const auto endHandler = qScopeGuard([] { setEndProgramHandler({}); });
+        Modals modals;
+        modals.on(QStringLiteral("frmLogOn"), logOnAs(QStringLiteral("1001"), QStringLiteral("PHARMA")));
+        modals.on(QStringLiteral("frmShift"), [&now](ui::Form&) {
+            now += 3'600'000;
+            static_cast<frmPharma*>(gMainWindow)->TimerAutoLock_Timer();
+        });
+        modals.on(QStringLiteral("frmLogOff"),
+                  [](ui::Form& f) { pressKey(f, QStringLiteral("txtEmplNo"), Qt::Key_Escape); });
+        Messages messages;
+        messages.expect(QStringLiteral("Are you sure to exit this program?"), ui::vbYes);
+        const int code = RunProgram();
+        VERIFY_MODALS(modals);
+        VERIFY_MESSAGES(messages);
+        QCOMPARE(modals.shown(),
+                 (QStringList{QStringLiteral("frmLogOn"), QStringLiteral("frmShift"), QStringLiteral("frmLogOff")}));
+        QCOMPARE(ended, 1);
+        QCOMPARE(code, 0);
+        QVERIFY(!gMainWindow);
+        QVERIFY(!gUser);
+        QVERIFY(!frmShift::instance().isLoaded());
     }
 
     void anErrorOnTheWayIsReportedAndEndsTheStartUp() {
