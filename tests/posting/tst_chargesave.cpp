@@ -33,15 +33,6 @@ namespace {
 
 const QString kHospital = QStringLiteral("San Isidro General Hospital");
 
-// A complete line put on the screen as the look-ups and the commit leave
-// it: the item's name, stock and price, a dosage, the quantity and its
-// amount.
-struct Item {
-    QString code;
-    QString description;
-    double stock;
-    double price;
-};
 const Item kItems[] = {
     {kShort, QStringLiteral("Cefalexin 500 mg"), 10, 20},
     {kAmox, QStringLiteral("Amoxicillin 500 mg"), 100, 12.5},
@@ -51,19 +42,6 @@ const Item kItems[] = {
     {kDearEven, QStringLiteral("Imipenem 500 mg vial"), 50, 2500},
     {kSaline, QStringLiteral("Sodium chloride 1 L"), 200, 12.5},
 };
-
-void putLine(posting::ManualChargeForm& f, int row, const Item& item, double quantity) {
-    posting::ChargeLine& l = f.entryLines().line(row);
-    l.code = item.code;
-    l.description = item.description;
-    l.dosage = QStringLiteral("OD");
-    l.stock = item.stock;
-    l.unitPrice = item.price;
-    l.quantity = quantity;
-    l.amount = posting::CommittedAmount(quantity, item.price, posting::Figure());
-    l.grossAmount = l.amount;
-    f.grid().refresh();
-}
 
 // The PDFs printed so far, by name (the report file's name first).
 QStringList printed(const QString& spool) {
