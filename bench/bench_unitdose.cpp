@@ -95,14 +95,13 @@ QList<unitdose::UnitDoseLine> readList(const Patient& p) {
     return read.list.lines;
 }
 
-// The save as the screen makes it (Save, not Print): the doses issued
-// since the list asked, then the slip posted; answers its number.
+// The save as the screen makes it (Save, not Print): the slip posted,
+// unless the doses issued since the list, which it reads with its other
+// reads, ask first; answers its number.
 QString saveList(db::Connection& c, const Patient& p, const QList<unitdose::UnitDoseLine>& list) {
     using namespace unitdose;
     UnitDoseLines lines = MakeUnitDoseLines();
     lines.lines() = list;
-    if (!DosesIssuedSince(c, p.admission, lines, c.serverNow()).isEmpty())
-        throw AppError(QString(), QStringLiteral("the save would ask to issue the doses again"));
     UnitDoseSession s;
     s.hospitalNumber = p.hospitalNumber;
     s.admissionNumber = p.admission;
@@ -112,7 +111,11 @@ QString saveList(db::Connection& c, const Patient& p, const QList<unitdose::Unit
     s.hostId = QStringLiteral("BENCH-WS");
     s.shift = 1;
     s.now = c.serverNow();
-    const UnitDoseSaved saved = SaveUnitDose(c, lines, s, frmUDEntry::SaveRules());
+    UnitDoseSaveRules rules = frmUDEntry::SaveRules();
+    rules.askBeforeIssuingAgain = true;
+    const UnitDoseSaved saved = SaveUnitDose(c, lines, s, rules);
+    if (!saved.issuedAgain.isEmpty())
+        throw AppError(QString(), QStringLiteral("the save would ask to issue the doses again"));
     if (saved.posted != kLines) throw AppError(QString(), QStringLiteral("the slip was not posted whole"));
     return saved.slip;
 }
@@ -131,8 +134,6 @@ const QList<bench::Work>& listWork() {
 
 const QList<bench::Work>& saveWork() {
     static const QList<bench::Work> w{
-        {"the doses issued since the list",
-         QStringLiteral("^SELECT .*FROM Inventory\\.tbInvStockcard\\b.*TransCode"), 1},
         {"BEGIN", QStringLiteral("^BEGIN"), 1},
         {"the drugs' prices", QStringLiteral("^SELECT.*Inventory\\.tbInvMaster.*Inventory\\.tbInvent\\b"), 1},
         {"the counter read and moved on", QStringLiteral("Inventory\\.tbPharmaCounter\\b"), 2},

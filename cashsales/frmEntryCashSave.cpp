@@ -87,18 +87,19 @@ void frmEntryCash::cmdPrintSave_Click() {
         return;
     }
     EntrySaved = true;
+    QStringList numbers;
+    for (const cashsales::CashReceipt& r : receipts) numbers << r.number;
     if (!receipts.isEmpty()) {
-        // The screen shows the receipt the sale went under while it tells.
-        showPostedNumber(receipts.first().number);
-        posting::TellChangedNumber(QStringLiteral("Official receipt"), shown, receipts.first().number);
+        // The screen shows the first receipt the sale went under while one
+        // box names every receipt of the sale, all of them on file.
+        showPostedNumber(numbers.first());
+        posting::TellChangedNumbers(QStringLiteral("Official receipt"), shown, numbers);
     }
     if (!c_) return;
     // The sale stands whatever becomes of its print: a failure is told, and
     // the screen closes all the same, so the sale cannot be saved twice.
     reported("cmdPrintSave_Click", [&] {
         // One print of the sale's receipts, named by their numbers.
-        QStringList numbers;
-        for (const cashsales::CashReceipt& r : receipts) numbers << r.number;
         PrintSlip(kReceiptReport,
                   {{QStringLiteral("@STRUSERID"), gHostID},
                    {QStringLiteral("REMARKS"), ReceiptRemarks(h.senior, gCashSeniorRate)},

@@ -5,6 +5,7 @@
 #include <QPushButton>
 
 #include "core/ControlEvents.h"
+#include "core/PrintStaging.h"
 #include "core/frmDeletePassword.h"
 #include "core/frmShift.h"
 #include "core/mdlMain.h"
@@ -141,7 +142,6 @@ CompanyEntryForm::SaveEnd CompanyEntryForm::save() {
     if (!discountsConfirmed()) return SaveEnd::Refused;
     if (zeroValueRefused()) return SaveEnd::Refused;
     if (!isLoaded()) return SaveEnd::Refused;
-    const QString slipShown = slipLabel()->text();
     if (!grid().CanSave()) {
         ui::MsgBox(kIncompleteEntries, ui::vbExclamation);
         return SaveEnd::Refused;
@@ -150,8 +150,6 @@ CompanyEntryForm::SaveEnd CompanyEntryForm::save() {
     // a later save posts them under a slip of their own.
     if (isSaved && !linesLeft_) return SaveEnd::AlreadySaved;
     shell().cmdSave->setEnabled(false);
-    // Print rows an earlier print left under the number shown go first.
-    if (isPrintMode) EraseCharge(gEmployeeCode, vb::Trim(patientBox()->text()), vb::Trim(slipShown), false);
 
     CompanyCharge m = charge();
     m.screen = companyScreen();
@@ -166,6 +164,13 @@ CompanyEntryForm::SaveEnd CompanyEntryForm::save() {
     rules.counter = gClientName == QLatin1String("XEF") ? XEFChargeSlipCounter()
                                                         : DocumentCounters::dispensingChargeSlipCounter();
     rules.itemsFound = posting::CatalogueItems(gDrug->Drug, gLocationID);
+    // Print rows an earlier print left under the slip's number go with the
+    // save that takes it.
+    if (isPrintMode)
+        rules.alsoWrite = [user = gEmployeeCode, patient = vb::Trim(patientBox()->text())](
+                              db::Connection& c, const QString& slip) {
+            EraseCharge(c, user, patient, slip, false);
+        };
     CompanySaved saved;
     {
         ui::Hourglass wait;

@@ -69,6 +69,7 @@ CompanySaved SaveCompanySlip(db::Connection& c, const posting::ChargeLines& line
             posting::LogStockChoice(c, l.stockChoice, l.code, FigureText(l.quantity), FigureText(l.stock),
                                     m.employeeCode);
         };
+        if (rules.alsoWrite) slip.afterLines = [&](const QString& number) { rules.alsoWrite(c, number); };
         slip.approver = m.approver;
         // An out-patient line records that nobody approved as an empty
         // approver, not as none.

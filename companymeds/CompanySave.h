@@ -55,6 +55,9 @@ struct CompanySaveRules {
     // The items the drug catalogue holds at the location, asked once for the
     // slip's lines with the save's other reads.  None: every item is taken.
     posting::ItemsFound itemsFound;
+    // The save's other writes under the slip's number, once it is taken
+    // (the print rows an earlier print left under it erased); none: none.
+    std::function<void(db::Connection& c, const QString& slip)> alsoWrite;
 };
 
 struct CompanySaved {

@@ -424,7 +424,8 @@ void frmEntryOPMarkUp::printSlip() {
     if (c.txtHospNum->text() == kNewPatient) c.txtHospNum->setText(GetIdNumByRefNum(slip));
     const QString visit = vb::Trim(c.txtHospNum->text());
     // The slip prints what its reprint prints, from the same posted rows.
-    const records::PostedSlipRows rows = records::PostedSlipRowsOf(records::SlipPatient::OutPatient, visit, slip);
+    const records::PostedSlipRows rows =
+        records::PostedSlipRowsOf(records::SlipPatient::OutPatient, visit, slip);
     const QString user = records::RestageChargeSlip(visit, slip, [](const DrugRecord& d) {
         return records::GenericFirstDescription(d.DrugName, d.Description, d.GenericName);
     });

@@ -104,6 +104,7 @@ EmployeeSaveResult PostEmployeeCharges(db::Connection& c, const posting::FindAll
             posting::LogStockChoice(c, l.stockChoice, l.code, posting::FigureText(l.quantity),
                                     posting::FigureText(l.stock), s.user);
         };
+        if (s.alsoWrite) slip.afterLines = [&](const QString& number) { s.alsoWrite(c, number); };
         posting::CheckChargeSlips({slip});
         // Its second: the slip, each line's discount, the COMMIT.
         result.number = slips.write({slip}).first();

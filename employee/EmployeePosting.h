@@ -39,6 +39,9 @@ struct EmployeeSession {
     qint16 shift = 0;
     // The slip's series.
     db::NumberCounter counter;
+    // The save's other writes under the slip's number, once it is taken
+    // (the print rows an earlier print left under it erased); none: none.
+    std::function<void(db::Connection& c, const QString& slip)> alsoWrite;
 };
 
 struct EmployeeSaveResult {

@@ -25,7 +25,6 @@ using namespace posting;
 
 namespace {
 
-
 employee::EmployeeItem itemOf(const DrugRecord& drug) {
     const InventRecord& i = drug.Invent;
     employee::EmployeeItem item;

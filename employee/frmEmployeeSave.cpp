@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "core/PrintStaging.h"
 #include "core/frmDeletePassword.h"
 #include "core/frmShift.h"
 #include "core/mdlMain.h"
@@ -92,8 +93,6 @@ bool frmEmployee::saveSlip() {
     }
 
     shell().cmdSave->setEnabled(false);
-    if (PrintMode)
-        EraseCharge(gEmployeeCode, vb::Trim(c.txtHospNum->text()), vb::Trim(c.lblAccount[2]->text()), false);
 
     employee::EmployeeCharge charge;
     charge.hospitalNumber = vb::Trim(c.lblPatInfo[1]->text());
@@ -108,6 +107,13 @@ bool frmEmployee::saveSlip() {
     session.host = gHostID;
     session.shift = frmShift::instance().Shift;
     session.counter = isXEF() ? XEFChargeSlipCounter() : DocumentCounters::dispensingChargeSlipCounter();
+    // Print rows an earlier print left under the slip's number go with the
+    // save that takes it.
+    if (PrintMode)
+        session.alsoWrite = [user = gEmployeeCode, patient = vb::Trim(c.txtHospNum->text())](
+                                db::Connection& conn, const QString& slip) {
+            EraseCharge(conn, user, patient, slip, false);
+        };
 
     employee::EmployeeSaveResult saved;
     try {

@@ -293,12 +293,16 @@ QString leftoverWords(const QString& dataFolder, const Leftover& left, bool hosp
             "process %2) that was stopped before it was done")
             .arg(folder)
             .arg(left.process);
+    // A creation that kept no note may have made any file of its folder.
     QString foreign;
     if (!left.foreign.isEmpty())
         foreign = QStringLiteral(
-                      "  It also holds %1, which that creation did not make: nothing clears it; "
-                      "look at it before you move the folder away.")
-                      .arg(left.foreign.join(QStringLiteral(", ")));
+                      "  It also holds %1, which that creation %2: nothing clears it; look at it before "
+                      "you move the folder away.")
+                      .arg(left.foreign.join(QStringLiteral(", ")),
+                           left.noted ? QStringLiteral("did not make")
+                                      : QStringLiteral("may have made (it kept no note of its files) or "
+                                                       "someone may have put there"));
     if (left.finished)
         return QStringLiteral(
                    "The folder %1 was left by a creation of hospital databases (by init or demo, process "

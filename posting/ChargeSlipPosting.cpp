@@ -163,32 +163,36 @@ QString ChangedSlipNumberMessage(const QString& shown, const QString& posted) {
 
 namespace {
 
-// "charge slip # 0012106", or "charge slips # 0012106 and # 0012107".
-QString slipsNamed(const QStringList& slips) {
-    if (slips.size() == 1) return QStringLiteral("charge slip # ") + slips.first();
+// "charge slip # 0012106", or "charge slips # 0012106 and # 0012107": the
+// numbers of a document (named in lower case) a save went under.
+QString numbersNamed(const QString& document, const QStringList& numbers) {
+    if (numbers.size() == 1) return QStringLiteral("%1 # %2").arg(document, numbers.first());
     QStringList named;
-    for (const QString& s : slips) named << QStringLiteral("# ") + s;
+    for (const QString& n : numbers) named << QStringLiteral("# ") + n;
     const QString last = named.takeLast();
-    return QStringLiteral("charge slips %1 and %2").arg(named.join(QStringLiteral(", ")), last);
+    return QStringLiteral("%1s %2 and %3").arg(document, named.join(QStringLiteral(", ")), last);
 }
 
-QStringList trimmed(const QStringList& slips) {
+QStringList trimmed(const QStringList& numbers) {
     QStringList out;
-    for (const QString& s : slips)
-        if (!vb::Trim(s).isEmpty()) out << vb::Trim(s);
+    for (const QString& n : numbers)
+        if (!vb::Trim(n).isEmpty()) out << vb::Trim(n);
     return out;
 }
 
 }  // namespace
 
+QString ChangedNumbersMessage(const QString& document, const QString& shown, const QStringList& posted) {
+    const QStringList numbers = trimmed(posted);
+    if (numbers.isEmpty()) return QString();
+    const QString first = ChangedNumberMessage(document, shown, numbers.first());
+    if (first.isEmpty() || numbers.size() == 1) return first;
+    return QStringLiteral("%1 # %2 was taken by another workstation.  These lines were saved under %3.")
+        .arg(document, vb::Trim(shown), numbersNamed(document.toLower(), numbers));
+}
+
 QString ChangedSlipNumbersMessage(const QString& shown, const QStringList& posted) {
-    const QStringList slips = trimmed(posted);
-    if (slips.isEmpty()) return QString();
-    const QString first = ChangedSlipNumberMessage(shown, slips.first());
-    if (first.isEmpty() || slips.size() == 1) return first;
-    return QStringLiteral(
-               "Charge slip # %1 was taken by another workstation.  These lines were saved under %2.")
-        .arg(vb::Trim(shown), slipsNamed(slips));
+    return ChangedNumbersMessage(QStringLiteral("Charge slip"), shown, posted);
 }
 
 QString SavedUnderSlipMessage(const QString& posted) {
@@ -196,7 +200,8 @@ QString SavedUnderSlipMessage(const QString& posted) {
 }
 
 QString SavedUnderSlipsMessage(const QStringList& posted) {
-    return QStringLiteral("These lines were saved under %1.").arg(slipsNamed(trimmed(posted)));
+    return QStringLiteral("These lines were saved under %1.")
+        .arg(numbersNamed(QStringLiteral("charge slip"), trimmed(posted)));
 }
 
 void LogStockChoice(db::Connection& c, const QString& choice, const QString& itemCode,

@@ -144,6 +144,12 @@ void CheckChargeSlips(const QList<ChargeSlipPosting>& slips);
 // are one number).
 QString ChangedNumberMessage(const QString& document, const QString& shown, const QString& posted);
 
+// The same for a save of several documents of one kind, naming each:
+// "Official receipt # PH00000501 was taken by another workstation.  These
+// lines were saved under official receipts # PH00000502 and # PH00000503."
+// Empty when the first is the one shown.
+QString ChangedNumbersMessage(const QString& document, const QString& shown, const QStringList& posted);
+
 // What a screen shows in place of its next number when it cannot read it
 // (another program holds the SQLite data folder): the number is taken when
 // the lines are saved.

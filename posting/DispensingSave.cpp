@@ -82,7 +82,11 @@ void TellChangedSlipNumbers(const QString& shown, const QStringList& posted) {
 }
 
 void TellChangedNumber(const QString& document, const QString& shown, const QString& posted) {
-    const QString message = ChangedNumberMessage(document, shown, posted);
+    TellChangedNumbers(document, shown, {posted});
+}
+
+void TellChangedNumbers(const QString& document, const QString& shown, const QStringList& posted) {
+    const QString message = ChangedNumbersMessage(document, shown, posted);
     if (!message.isEmpty()) ui::MsgBox(message, ui::vbInformation, QStringLiteral("Message"));
 }
 

@@ -39,5 +39,8 @@ void TellChangedSlipNumbers(const QString& shown, const QStringList& posted);
 // ("Credit memo", "Official receipt"): ChangedNumberMessage, in a "Message"
 // box.
 void TellChangedNumber(const QString& document, const QString& shown, const QString& posted);
+// The same for a save of several such documents: one box naming each
+// (ChangedNumbersMessage).
+void TellChangedNumbers(const QString& document, const QString& shown, const QStringList& posted);
 
 }  // namespace posting

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "core/PrintStaging.h"
 #include "core/frmDeletePassword.h"
 #include "core/frmShift.h"
 #include "core/mdlMain.h"
@@ -93,8 +94,15 @@ ManualCharge ManualChargeForm::sessionCharge(const QString& approver, bool direc
 
 ManualChargeForm::SaveEnd ManualChargeForm::postLines(const QString& approver) {
     const ManualCharge charge = manualCharge(approver);
-    const ChargeSlipRules rules = SlipRules();
+    ChargeSlipRules rules = SlipRules();
     const QString shown = slipLabel()->text();
+    // Print rows an earlier print left under a slip's number go with the
+    // save that takes it.
+    if (isFromPrintSave)
+        rules.alsoWrite = [user = gEmployeeCode, patient = vb::Trim(patientBox()->text())](
+                              db::Connection& c, const QString& slip) {
+            mdlMain::EraseCharge(c, user, patient, slip, false);
+        };
     ChargeSave saved;
     {
         ui::Hourglass wait;
@@ -129,15 +137,12 @@ ManualChargeForm::SaveEnd ManualChargeForm::save() {
     if (!approval) return SaveEnd::Refused;
     const QString approver = *approval;
     if (!isLoaded()) return SaveEnd::Refused;
-    const QString slipShown = vb::Trim(slipLabel()->text());
     if (!grid().CanSave()) {
         ui::MsgBox(kIncomplete, ui::vbExclamation);
         return SaveEnd::Refused;
     }
     if (!isSaveDone) {
         shell().cmdSave->setEnabled(false);
-        // Print rows an earlier print left under the number shown go first.
-        if (isFromPrintSave) EraseCharge(gEmployeeCode, vb::Trim(patientBox()->text()), slipShown, false);
         const SaveEnd end = postLines(approver);
         if (end != SaveEnd::Done) return end;
         if (grid().CanSave()) {

@@ -101,6 +101,9 @@ ChargeSave PostChargeSave(db::Connection& c, ChargeLines& lines, const ManualCha
             slips << slip;
         }
         if (slips.isEmpty()) return s;
+        if (rules.alsoWrite)
+            for (ChargeSlipPosting& slip : slips)
+                slip.afterLines = [&](const QString& number) { rules.alsoWrite(c, number); };
         CheckChargeSlips(slips);
         // Its second: the slips, every line with its writes, the COMMIT.
         s.numbers = posting.write(slips);

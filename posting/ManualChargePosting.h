@@ -81,6 +81,11 @@ struct ChargeSlipRules {
     // the pass, inside its transaction (lines without an answer are not
     // passed).
     std::function<void(const ChargeLine& line)> logChoice;
+    // Writes of the screen's own that go with the save's, for each slip
+    // once its number is taken (the print rows an earlier print left under
+    // that number, erased): on the save's connection, writes only.  Nothing
+    // is written when the save takes no line.
+    std::function<void(db::Connection& c, const QString& slip)> alsoWrite;
 };
 
 // The stock-card line a charge slip posts for `line` (its number is given

@@ -20,6 +20,8 @@ namespace {
 const QString kTransCode = QStringLiteral("UD");
 constexpr qint16 kUnitDoseSource = 2;
 
+QString drugOf(const UnitDoseLine& line);
+
 }  // namespace
 
 UnitDoseSaved SaveUnitDose(db::Connection& c, const UnitDoseLines& lines, const UnitDoseSession& session,
@@ -49,6 +51,7 @@ UnitDoseSaved SaveUnitDose(db::Connection& c, const UnitDoseLines& lines, const 
         slip.counter = rules.counter;
         QStringList discontinued;
         QList<const UnitDoseLine*> issued;
+        QList<int> issuedRows;
         for (int row : rows) {
             const UnitDoseLine& l = lines.line(row);
             const auto found = price.constFind(l.code);
@@ -78,17 +81,29 @@ UnitDoseSaved SaveUnitDose(db::Connection& c, const UnitDoseLines& lines, const 
             p.hostId = session.hostId;
             slip.lines << p;
             issued << &l;
+            issuedRows << row;
+        }
+        // A dose issued since the screen listed it, under a slip its line
+        // does not know of, goes out again only when the pharmacist says
+        // so: asked first, nothing written.
+        if (rules.askBeforeIssuingAgain) {
+            const QStringList since = claim.issuedSince(issued);
+            for (int i = 0; i < issued.size(); ++i)
+                if (!since.at(i).isEmpty())
+                    saved.issuedAgain.append({issuedRows.at(i), drugOf(*issued.at(i)), since.at(i)});
+            if (!saved.issuedAgain.isEmpty()) return saved;
         }
         // A dose issued or an order discontinued since the screen loaded
         // them refuses the save before it writes anything.
         claim.refuseTaken(issued);
         // Its second: the slip (the day's doses claimed first), the
-        // discontinuations, the COMMIT.
+        // discontinuations, the screen's own writes, the COMMIT.
         slip.claim = [&] { claim.write(); };
-        slip.afterLines = [&](const QString&) {
+        slip.afterLines = [&](const QString& number) {
             for (const QString& code : discontinued)
                 c.call(QStringLiteral("Inventory.dbo.Drug_UpdateUnitDose"),
                        {session.admissionNumber, code, QStringLiteral("R"), session.userCode});
+            if (rules.alsoWrite && !number.isEmpty()) rules.alsoWrite(c, number);
         };
         posting::CheckChargeSlips({slip});
         saved.slip = slips.write({slip}).first();
@@ -251,6 +266,20 @@ UnitDoseClaim::UnitDoseClaim(db::Save& save, const QString& admission,
     if (!orders_.isEmpty()) doses_ = DosesToday::readLater(c_, admission_, items_, now_);
 }
 
+const DosesToday& UnitDoseClaim::doses() {
+    if (!read_) read_ = doses_ ? doses_() : DosesToday();
+    return *read_;
+}
+
+QStringList UnitDoseClaim::issuedSince(const QList<const UnitDoseLine*>& lines) {
+    QStringList slips;
+    for (const UnitDoseLine* l : lines) {
+        const QString last = doses().lastSlip(*l);
+        slips << (last != l->knownSlip ? last : QString());
+    }
+    return slips;
+}
+
 void UnitDoseClaim::refuseTaken(const QList<const UnitDoseLine*>& lines) {
     QSet<QString> standing;
     for (const auto& rs : standing_)
@@ -258,9 +287,8 @@ void UnitDoseClaim::refuseTaken(const QList<const UnitDoseLine*>& lines) {
             standing.insert(db::cellText(rs->value(row, 0)));
             ++standingRows_;
         }
-    const DosesToday doses = doses_ ? doses_() : DosesToday();
-    lastLine_ = doses.lastLine();
-    const QStringList refused = refusals(lines, standing, doses);
+    lastLine_ = doses().lastLine();
+    const QStringList refused = refusals(lines, standing, doses());
     lines_ = lines;
     if (!refused.isEmpty()) throw AppError(QString(), refused.join(QLatin1Char('\n')), dbErrWorkTaken);
 }

@@ -46,6 +46,24 @@ struct UnitDoseSaveRules {
     // other reads: the in-patient selling price of each code the catalogue
     // finds, by the code given, once the save has sent its reads.
     std::function<std::function<QHash<QString, double>()>(const QStringList& codes)> pricesIn;
+    // A day's dose that went out since the list under a slip its line does
+    // not know of: true, the save writes nothing and answers those doses
+    // (UnitDoseSaved::issuedAgain), for the pharmacist to be asked whether
+    // to issue them again; false, the save is refused as UnitDoseClaim
+    // refuses it.
+    bool askBeforeIssuingAgain = false;
+    // Writes of the screen's own that go with the save's, once its slip's
+    // number is taken (the print rows an earlier print left under that
+    // number, erased): on the save's connection, writes only.
+    std::function<void(db::Connection& c, const QString& slip)> alsoWrite;
+};
+
+// A dose the save would issue that was issued under a slip the line does
+// not know of.
+struct IssuedDose {
+    int row = 0;  // the line, from 1
+    QString drug;
+    QString slip;
 };
 
 struct UnitDoseSaved {
@@ -53,6 +71,8 @@ struct UnitDoseSaved {
     int posted = 0;        // stock-card lines written
     int discontinued = 0;  // discontinuations recorded
     QList<int> skipped;    // lines (from 1) whose drug the catalogue did not find
+    // With askBeforeIssuingAgain: the doses issued since, nothing written.
+    QList<IssuedDose> issuedAgain;
     int handled() const { return posted + discontinued + int(skipped.size()); }
 };
 
@@ -121,7 +141,8 @@ private:
 // drug or the line's) is not the one the line knows of (knownSlip), naming
 // every line concerned, one sentence each, in the order of the lines
 // ("Today's unit dose of Amoxicillin 500 mg was already issued under
-// charge slip 0012101.").  write(), among the save's writes, holds the
+// charge slip 0012101.").  issuedSince answers, before that, the slip of
+// each line's dose issued so.  write(), among the save's writes, holds the
 // orders' rows and checks that nothing of that changed since the reads:
 // otherwise the save is refused and told the same way once it was rolled
 // back.
@@ -129,10 +150,14 @@ class UnitDoseClaim {
 public:
     UnitDoseClaim(db::Save& save, const QString& admission, const QList<const UnitDoseLine*>& lines,
                   const QDateTime& now);
+    // For each of `lines`, the slip its day's dose went under when the
+    // line does not know of it, else "" (the reads sent).
+    QStringList issuedSince(const QList<const UnitDoseLine*>& lines);
     void refuseTaken(const QList<const UnitDoseLine*>& lines);
     void write();
 
 private:
+    const DosesToday& doses();
     db::Connection& c_;
     QString admission_;
     QDateTime now_;
@@ -140,18 +165,12 @@ private:
     QStringList items_;
     QList<std::shared_ptr<const db::Recordset>> standing_;
     std::function<DosesToday()> doses_;
+    std::optional<DosesToday> read_;
     QList<const UnitDoseLine*> lines_;
     int standingRows_ = 0;
     qint64 lastLine_ = -1;
 };
 
-// A dose the save would issue that was issued under a slip the line does
-// not know of.
-struct IssuedDose {
-    int row = 0;  // the line, from 1
-    QString drug;
-    QString slip;
-};
 // The lines a save would issue whose day's dose went out under a slip they
 // do not know of (another workstation, or an earlier save of this screen):
 // they are issued again only when the pharmacist says so.  Read without

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "core/PrintStaging.h"
 #include "core/frmShift.h"
 #include "core/mdlMain.h"
 #include "core/mdlMainProcs.h"
@@ -596,45 +597,72 @@ frmUDEntry::Saved frmUDEntry::save() {
             ui::vbInformation, QStringLiteral("OOOPS!"));
         return Saved::Refused;
     }
-    const QString slip = vb::Trim(label(kSlip));
     if (saveDone_) return Saved::Refused;
     if (!lines_.CanSave()) {
         ui::MsgBox(QStringLiteral("Entries has incomplete information.  Please check."), ui::vbExclamation);
         saveDone_ = true;
         return Saved::Refused;
     }
-    if (!issueAgainAllowed()) return Saved::Failed;
     UnitDoseSaved saved;
     bool overtaken = false;
     bool held = false;
-    const bool ok = reported(QStringLiteral("frmUDEntry.cmdSave_Click"), held, [&] {
-        if (printing_) EraseCharge(gEmployeeCode, vb::Trim(label(kAdmission)), slip, false);
-        const InPatientRecord& p = *gPatient;
-        UnitDoseSession session;
-        session.hospitalNumber = p.HospitalNumber;
-        session.admissionNumber = p.AdmissionNumber;
-        session.roomNumber = p.RoomNumber;
-        session.employeeCode = gEmployeeCode;
-        session.userCode = gUser ? gUser->EmployeeCode() : gEmployeeCode;
-        session.locationId = gLocationID;
-        session.hostId = gHostID;
-        session.shift = frmShift::instance().Shift;
-        session.now = Db().serverNow();
-        const UnitDoseSaveRules rules = SaveRules();
-        try {
-            saved = SaveUnitDose(Db(), lines_, session, rules);
-        } catch (const AppError& e) {
-            overtaken = e.number() == dbErrWorkTaken;
-            throw;
+    // A dose issued since the list (another workstation's, or an earlier
+    // save's) is found by the save's own reads, inside its one wait for the
+    // files: the save then writes nothing, and the pharmacist is asked
+    // whether to issue it again.  After Yes the save runs once more, the
+    // lines knowing of those doses, and is refused if more went out
+    // meanwhile.
+    for (bool askFirst = true;; askFirst = false) {
+        const bool ok = reported(QStringLiteral("frmUDEntry.cmdSave_Click"), held, [&] {
+            const InPatientRecord& p = *gPatient;
+            UnitDoseSession session;
+            session.hospitalNumber = p.HospitalNumber;
+            session.admissionNumber = p.AdmissionNumber;
+            session.roomNumber = p.RoomNumber;
+            session.employeeCode = gEmployeeCode;
+            session.userCode = gUser ? gUser->EmployeeCode() : gEmployeeCode;
+            session.locationId = gLocationID;
+            session.hostId = gHostID;
+            session.shift = frmShift::instance().Shift;
+            session.now = Db().serverNow();
+            UnitDoseSaveRules rules = SaveRules();
+            rules.askBeforeIssuingAgain = askFirst;
+            // Print rows an earlier print left under the slip's number go
+            // with the save that takes it.
+            if (printing_)
+                rules.alsoWrite = [user = gEmployeeCode, admission = vb::Trim(label(kAdmission))](
+                                      db::Connection& c, const QString& number) {
+                    EraseCharge(c, user, admission, number, false);
+                };
+            try {
+                saved = SaveUnitDose(Db(), lines_, session, rules);
+            } catch (const AppError& e) {
+                overtaken = e.number() == dbErrWorkTaken;
+                throw;
+            }
+        });
+        if (!ok) {
+            // Nothing was posted.  When another workstation issued a dose
+            // first, the list shows the orders as they stand now; the slip
+            // shown is the one the next save takes.
+            if (overtaken && controls_) LoadUnitDoseList(filter_);
+            showNextNumber(held);
+            return Saved::Failed;
         }
-    });
-    if (!ok) {
-        // Nothing was posted.  When another workstation issued a dose
-        // first, the list shows the orders as they stand now; the slip
-        // shown is the one the next save takes.
-        if (overtaken && controls_) LoadUnitDoseList(filter_);
-        showNextNumber(held);
-        return Saved::Failed;
+        if (saved.issuedAgain.isEmpty()) break;
+        const bool again = ui::MsgBox(IssueAgainQuestion(saved.issuedAgain),
+                                      ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2) == ui::vbYes;
+        if (!controls_) return Saved::Failed;
+        if (!again) {
+            LoadUnitDoseList(filter_);
+            showNextNumber();
+            return Saved::Failed;
+        }
+        for (const IssuedDose& d : saved.issuedAgain) {
+            UnitDoseLine& l = lines_.line(d.row);
+            l.knownSlip = d.slip;
+            knownSlips_.insert(l.orderCode, d.slip);
+        }
     }
     if (!saved.slip.isEmpty()) {
         const QString shown = label(kSlip);
@@ -650,32 +678,6 @@ frmUDEntry::Saved frmUDEntry::save() {
         Unload(ui::vbFormCode);
     }
     return Saved::Done;
-}
-
-bool frmUDEntry::issueAgainAllowed() {
-    const QString admission = vb::Trim(label(kAdmission));
-    QList<IssuedDose> since;
-    bool held = false;
-    if (!reported(QStringLiteral("frmUDEntry.cmdSave_Click"), held,
-                  [&] { since = DosesIssuedSince(Db(), admission, lines_, Db().serverNow()); })) {
-        showNextNumber(held);
-        return false;
-    }
-    if (since.isEmpty()) return true;
-    const bool again = ui::MsgBox(IssueAgainQuestion(since),
-                                  ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2) == ui::vbYes;
-    if (!controls_) return false;
-    if (!again) {
-        LoadUnitDoseList(filter_);
-        showNextNumber();
-        return false;
-    }
-    for (const IssuedDose& d : since) {
-        UnitDoseLine& l = lines_.line(d.row);
-        l.knownSlip = d.slip;
-        knownSlips_.insert(l.orderCode, d.slip);
-    }
-    return true;
 }
 
 UnitDoseSaveRules frmUDEntry::SaveRules() {
@@ -703,6 +705,9 @@ QString frmUDEntry::nextNumber() {
 }
 
 void frmUDEntry::cmdSave_Click() {
+    // A save alone, after a Print that saved nothing too: it erases no
+    // print rows and closes the screen.
+    printing_ = false;
     save();
 }
 

@@ -107,6 +107,12 @@ protected:
 private:
     // What a save came to.
     enum class Saved { Refused, Done, Failed };
+    // The save.  Doses issued since the lines were listed (by another
+    // workstation, or by an earlier save here), as the save's own reads
+    // find them, are issued again only when the pharmacist says so: asked,
+    // No the default.  Yes saves the lines under a new slip; No posts
+    // nothing, the list then shows the doses as issued and the slip label
+    // the number the next save takes.
     Saved save();
     void commitQuantity(int row, const QString& typed);
     // The look-ups of the code and the dosage column: whether the line took
@@ -120,13 +126,6 @@ private:
     void showTotal(bool afterEdit);
     QString label(int index) const;
     void setLabel(int index, const QString& text);
-    // Whether the doses issued since the lines were listed (by another
-    // workstation, or by an earlier save here) may be issued again: asked,
-    // No the default.  Yes lets the save issue them under a new slip; No
-    // (or a failure to read them) posts nothing: the list then shows the
-    // doses as issued (after No), and the slip label the number the next
-    // save takes.
-    bool issueAgainAllowed();
     // The slip each order's dose today went under when the order was first
     // listed on this opening, as the lines know it.
     void noteKnownSlips(QList<unitdose::UnitDoseLine>& lines, const unitdose::DosesToday& doses);

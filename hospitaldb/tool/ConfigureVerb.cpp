@@ -145,6 +145,15 @@ bool validCipher(const db::ConnectionSettings& s) {
     return letters.match(s.cipherKey).hasMatch() && s.cipherSeed >= 16 && s.cipherSeed <= 255;
 }
 
+// Whether the file holds a line of a cipher, valid or not: one the program
+// cannot read may still be the installation's own, mistyped, and is kept
+// beside a file that replaces it.
+bool holdsCipherLines(const QString& path) {
+    const QSettings ini(path, QSettings::IniFormat);
+    return !ini.value(QStringLiteral("cipher/key")).toString().trimmed().isEmpty() ||
+           !ini.value(QStringLiteral("cipher/seed")).toString().trimmed().isEmpty();
+}
+
 // How the settings file stands before configure writes it.
 enum class Standing { None, Empty, Holding };
 
@@ -508,7 +517,7 @@ int configure(Args& args, const QString& given) {
         s.cipherSeed = int(random->bounded(16, 256));
     }
     const bool newCipher = !existed || s.cipherKey != before.cipherKey || s.cipherSeed != before.cipherSeed;
-    const bool replaced = existed && validCipher(before) && newCipher;
+    const bool replaced = existed && newCipher && (validCipher(before) || holdsCipherLines(path));
     const QString now = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString keepAs = replaced            ? path + QStringLiteral(".cipher-") + now
                      : !unread.isEmpty() ? path + QStringLiteral(".earlier-") + now

@@ -99,6 +99,18 @@ inline void fillWard(db::Connection& c) {
     c.execute(counter, {cashsales::NonMedicineInvoiceSeries().key, 33});
 }
 
+// A walk-in buyer's sale at the main pharmacy, sold by employee 1001 on the
+// morning shift of the tests' day.
+inline cashsales::CashSaleHeader buyer() {
+    cashsales::CashSaleHeader h;
+    h.patientName = QStringLiteral("Dizon, Carmela V.");
+    h.employeeCode = QStringLiteral("1001");
+    h.locationId = QStringLiteral("20");
+    h.cashReportDate = QStringLiteral("03/09/2026");
+    h.shift = 1;
+    return h;
+}
+
 inline qint64 counterValue(db::Connection& c, const QString& name) {
     return c
         .scalar(QStringLiteral("SELECT CounterValue FROM Inventory.tbPharmaCounter WHERE CounterName = ?"),

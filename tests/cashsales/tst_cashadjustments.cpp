@@ -46,16 +46,6 @@ CashSaleLine sold(const char* code, const char* classId, double quantity, double
     return l;
 }
 
-CashSaleHeader buyer() {
-    CashSaleHeader h;
-    h.patientName = QStringLiteral("Dizon, Carmela V.");
-    h.employeeCode = QStringLiteral("1001");
-    h.locationId = QStringLiteral("20");
-    h.cashReportDate = QStringLiteral("03/09/2026");
-    h.shift = 1;
-    return h;
-}
-
 ReplacementLine replacement(const char* code, double quantity, double amount) {
     ReplacementLine l;
     l.code = QString::fromLatin1(code);

@@ -35,6 +35,7 @@
 #include "tests/support/KeyHands.h"
 #include "tests/support/Printouts.h"
 #include "tests/support/ServerProcess.h"
+#include "tests/support/StoppedProgram.h"
 
 using namespace testsupport;
 using namespace cashsalefixture;
@@ -841,60 +842,72 @@ private Q_SLOTS:
         QCOMPARE(spooledTitle(), QStringLiteral("Cash credit advice PH57"));
     }
 
-    // Another program holds the data folder, stopped in its save, as the
-    // pharmacist saves the advice: by Save's or Print's key or a click, or
-    // by Save's key on the grid at the picked line's Code, the editor
-    // closed.  One wait of the bound and one box (the read of what is left
-    // of each line, which the save makes first, waits no second time);
-    // nothing is written or printed, the line stays, and no editor opens.
-    // The keys answer again: once the folder is free, the same key or click
-    // saves the advice.
+    // Another program holds the data folder as the pharmacist saves the
+    // advice: stopped in its COMMIT (every file its own, in a process of its
+    // own) or in its writes (the next advice number claimed).  By Save's or
+    // Print's key or a click, with the editor on the next line, over the
+    // picked line's Code, or closed and the grid on that Code.  One wait of
+    // the bound and one box, which says what a save's box says: who holds
+    // the files, that nothing of this save was kept and to save it again in
+    // a moment (what the save reads, what is left of each line included, is
+    // read inside its one wait); nothing is written or printed, the line
+    // stays, and no editor opens.  The box answered by Enter, the screen
+    // has the keyboard, and the command's key saves the advice once the
+    // folder is free.
     void aHeldFolderCostsOneWaitAndOneBox_data() {
         QTest::addColumn<int>("key");           // with Alt; 0: the button clicked
         QTest::addColumn<QString>("name");      // of the button
-        QTest::addColumn<bool>("onTheGrid");    // the editor closed, the grid on line 1's Code
+        QTest::addColumn<QString>("focus");     // "next", "editor" or "grid" (line 1's Code)
         QTest::addColumn<bool>("inItsWrites");  // else in its COMMIT
-        QTest::newRow("Alt+S") << int(Qt::Key_S) << "cmdSave" << false << false;
-        QTest::newRow("Save clicked") << 0 << "cmdSave" << false << false;
-        QTest::newRow("Alt+P") << int(Qt::Key_P) << "cmdPrintSave" << false << false;
-        QTest::newRow("Print clicked") << 0 << "cmdPrintSave" << false << false;
-        QTest::newRow("Alt+S on the grid") << int(Qt::Key_S) << "cmdSave" << true << false;
-        QTest::newRow("Alt+P, the number taken") << int(Qt::Key_P) << "cmdPrintSave" << false << true;
+        const auto row = [](const char* name, int key, const char* button, const char* focus, bool writes) {
+            QTest::newRow(name) << key << QString::fromLatin1(button) << QString::fromLatin1(focus) << writes;
+        };
+        row("Alt+S", Qt::Key_S, "cmdSave", "next", false);
+        row("Save clicked", 0, "cmdSave", "next", false);
+        row("Alt+P", Qt::Key_P, "cmdPrintSave", "next", false);
+        row("Print clicked", 0, "cmdPrintSave", "next", false);
+        row("Alt+S in the picked line's Code cell", Qt::Key_S, "cmdSave", "editor", false);
+        row("Alt+S on the grid", Qt::Key_S, "cmdSave", "grid", false);
+        row("Alt+P on the grid", Qt::Key_P, "cmdPrintSave", "grid", false);
+        row("Alt+P, the number taken", Qt::Key_P, "cmdPrintSave", "next", true);
     }
     void aHeldFolderCostsOneWaitAndOneBox() {
         if (backend() != db::Backend::SQLite) QSKIP("programs on a SQLite data folder");
         QFETCH(int, key);
         QFETCH(QString, name);
-        QFETCH(bool, onTheGrid);
+        QFETCH(QString, focus);
         QFETCH(bool, inItsWrites);
         frmReturnCash& s = adviceOfParacetamol();
         s.grid().txtEntry()->setText(QStringLiteral("4"));
         press(Qt::Key_Return);
-        if (onTheGrid) {
-            ui::FlexGrid* g = s.grid().flexMSEntry();
-            g->setRow(1);
-            g->setCol(1);
-            g->setFocus();
-            s.grid().hideEditor(false);
+        if (focus != QLatin1String("next")) {
+            editCell(s.grid(), 1, 1);
+            if (focus == QLatin1String("grid")) {
+                s.grid().hideEditor(false);
+                s.grid().flexMSEntry()->setFocus();
+            }
             settle();
-            QCOMPARE(focusName(), QStringLiteral("flexMSEntry"));
+            QCOMPARE(focusName(), focus == QLatin1String("grid") ? QStringLiteral("flexMSEntry")
+                                                                 : QStringLiteral("txtEntry"));
         }
         auto* b = s.window()->findChild<QPushButton*>(name);
         QVERIFY(b && b->isEnabled());
         const auto act = HeldFolder::command(key, b);
-        const HeldFolder::Pressed pressed = HeldFolder::pressWhileHeld(
-            *tdb, act,
+        QString refused;
+        const HeldFolder::Pressed pressed = pressWhileHeld(
+            *tdb, act, &refused,
             inItsWrites ? QStringLiteral("UPDATE Billing.tbAssessmentNum SET CMAdviseNum = CMAdviseNum + 1")
                         : QString());
-        QVERIFY2(pressed.oneWaitOneBox(), qPrintable(pressed.report()));
+        QVERIFY2(pressed.oneWaitOneBox(refused), qPrintable(pressed.report()));
         QVERIFY(s.isLoaded());
-        QCOMPARE(onTheGrid, !s.grid().txtEntry()->isVisible());
+        QCOMPARE(focus == QLatin1String("grid"), !s.grid().txtEntry()->isVisible());
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Billing.tbCashCreditAdvise")), 0);
         QVERIFY(spooledPdfs(tdb->spoolFolder()).isEmpty());
         QCOMPARE(s.grid().flexMSEntry()->TextMatrix(1, 1), QStringLiteral("PARA500"));
 
+        QCOMPARE(QGuiApplication::focusWindow(), s.window()->windowHandle());
         Messages none;
-        act();
+        HeldFolder::altKey(name == QLatin1String("cmdPrintSave") ? Qt::Key_P : Qt::Key_S);
         settle();
         VERIFY_MESSAGES(none);
         QCOMPARE(s.lastAdvice(), QStringLiteral("PH57"));

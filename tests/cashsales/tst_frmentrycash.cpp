@@ -32,6 +32,7 @@
 #include "tests/support/HeldFolder.h"
 #include "tests/support/KeyHands.h"
 #include "tests/support/Printouts.h"
+#include "tests/support/Rows.h"
 
 using namespace testsupport;
 using namespace cashsalefixture;
@@ -688,8 +689,9 @@ private Q_SLOTS:
     }
 
     // Another workstation's sale took the receipt number the screen shows:
-    // the sale says under which number it went (the screen shows that
-    // number as it tells), then prints and closes.
+    // the sale of medicines and a dressing goes under two receipts, and
+    // once both are on file one box names both (the screen shows the first
+    // as it tells); then it prints and closes.
     void receiptNumberTakenElsewhere() {
         open();
         sell(1, "AMOX500");
@@ -702,21 +704,37 @@ private Q_SLOTS:
         QCOMPARE(soldElsewhere({walkIn}, QStringLiteral("CASH")).first().number,
                  QStringLiteral("PH00000501"));
         QCOMPARE(ctl<QLabel>("lblCSSlip")->text(), QStringLiteral(" PH00000501"));
+        // What another workstation finds on file behind the box: the lines
+        // of each receipt.
+        std::unique_ptr<db::Connection> other = anotherWorkstation(*tdb);
+        const auto onFile = [&] {
+            return testrows::documentsOnFile(*other, QStringLiteral("Inventory.tbPharmaCashStockCard"),
+                                             QStringLiteral("CISlip"));
+        };
+        const QStringList sold{QStringLiteral("PH00000501: 1"), QStringLiteral("PH00000502: 2"),
+                               QStringLiteral("PH00000503: 1")};
         Messages messages;
         QString shownWhileTold;
+        QStringList onFileWhileTold;
         messages
             .expect(
                 QStringLiteral("Official receipt # PH00000501 was taken by another workstation.  These lines "
-                               "were saved under official receipt # PH00000502."),
+                               "were saved under official receipts # PH00000502 and # PH00000503."),
                 ui::vbInformation, QStringLiteral("Message"))
-            .whileShown([&](const ui::MsgBoxCall&) { shownWhileTold = ctl<QLabel>("lblCSSlip")->text(); });
+            .whileShown([&](const ui::MsgBoxCall&) {
+                shownWhileTold = ctl<QLabel>("lblCSSlip")->text();
+                onFileWhileTold = onFile();
+            });
         ctl<QPushButton>("cmdPrintSave")->click();
         settle();
         VERIFY_MESSAGES(messages);
         QCOMPARE(shownWhileTold, QStringLiteral(" PH00000502"));
+        QCOMPARE(onFileWhileTold, sold);
         QVERIFY(!screen().isLoaded());
-        QCOMPARE(cashLines(QStringLiteral("PH00000502")), 2);
-        QVERIFY(onlySpooledText(tdb->spoolFolder()).contains(QLatin1String("No. PH00000502")));
+        QCOMPARE(onFile(), sold);
+        const QString printed = onlySpooledText(tdb->spoolFolder());
+        QVERIFY(printed.contains(QLatin1String("No. PH00000502")));
+        QVERIFY(printed.contains(QLatin1String("No. PH00000503")));
     }
 
     // Another workstation sold the amoxicillin order while the lines were

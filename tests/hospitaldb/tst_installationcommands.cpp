@@ -629,9 +629,10 @@ private Q_SLOTS:
             refused, advisingLoss);
         row("check beside a stray creation folder", "demo", "stray staging", {"check"}, 0,
             {"was left by a creation of hospital databases (by init or demo, process",
-             "It also holds Station.db, which that creation did not make",
+             "It also holds Station.db, which that creation may have made (it kept no note of its files) "
+             "or someone may have put there",
              "move the folder out of the data folder", "ready"},
-            advisingLoss);
+            advisingLoss + QStringList{"did not make"});
         row("init beside a creation stopped as it moved its files, the hospital restored", "settings",
             "killed creation, restored", {"init"}, 1, refused, advisingLoss);
         row("check a restored hospital beside a creation stopped as it moved its files", "settings",

@@ -340,6 +340,70 @@ private Q_SLOTS:
         QVERIFY(logsOn(db::ConnectionSettings::load(keptFile)));
         QVERIFY(!before.isEmpty());
     }
+
+    // A cipher the file holds that the program cannot read (its key in
+    // small letters, its seed out of range or no number) may still be the
+    // installation's own, mistyped: replaced as asked, the earlier file is
+    // kept beside the new one as it was, byte for byte.
+    void aCipherItCannotReadIsKeptWhenReplaced_data() {
+        QTest::addColumn<QString>("key");   // the file's cipher lines made so ("" as written)
+        QTest::addColumn<QString>("seed");  //
+        QTest::addColumn<QStringList>("asked");
+        const QStringList fresh = {QStringLiteral("--new-cipher")};
+        const QStringList given = {QStringLiteral("--cipher-key"), QStringLiteral("ABCDEFGHIJKLM"),
+                                   QStringLiteral("--cipher-seed"), QStringLiteral("200")};
+        for (const auto& [name, asked] : {std::pair{"a new one", fresh}, std::pair{"the one given", given}}) {
+            QTest::addRow("a key in small letters, %s", name) << "sanisidrogenh"
+                                                              << "" << asked;
+            QTest::addRow("a seed out of range, %s", name) << ""
+                                                           << "300" << asked;
+            QTest::addRow("a seed that is no number, %s", name) << ""
+                                                                << "twelve" << asked;
+        }
+    }
+    void aCipherItCannotReadIsKeptWhenReplaced() {
+        QFETCH(QString, key);
+        QFETCH(QString, seed);
+        QFETCH(QStringList, asked);
+        if (onPostgreSQL()) QSKIP("the tool's options: shown once, in the SQLite run");
+        const QString folder =
+            path(QStringLiteral("unread-cipher/%1").arg(QString::fromLatin1(QTest::currentDataTag())))
+                .replace(QLatin1Char(' '), QLatin1Char('-'))
+                .remove(QLatin1Char(','));
+        const QString ini = folder + QStringLiteral("/p.ini");
+        QCOMPARE(tool(ini, {QStringLiteral("configure"), QStringLiteral("--folder"),
+                            folder + QStringLiteral("/data"), QStringLiteral("--workstation"),
+                            QStringLiteral("PHARM-WS-03")})
+                     .exitCode,
+                 0);
+        QFile f(ini);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QString text = QString::fromUtf8(f.readAll());
+        f.close();
+        if (!key.isEmpty())
+            text.replace(QRegularExpression(QStringLiteral("(?m)^key=.*$")), QStringLiteral("key=") + key);
+        if (!seed.isEmpty())
+            text.replace(QRegularExpression(QStringLiteral("(?m)^seed=.*$")), QStringLiteral("seed=") + seed);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text.toUtf8());
+        f.close();
+
+        const Tool t = tool(ini, QStringList{QStringLiteral("configure"), QStringLiteral("--force")} + asked);
+        QVERIFY2(t.exitCode == 0, qPrintable(t.output));
+        const QStringList kept = QDir(folder).entryList({QStringLiteral("p.ini.*-*")}, QDir::Files);
+        QCOMPARE(kept.size(), 1);
+        const QString keptFile = folder + QLatin1Char('/') + kept.first();
+        QVERIFY2(t.output.contains(QStringLiteral("is kept as %1").arg(keptFile)), qPrintable(t.output));
+        QFile earlier(keptFile);
+        QVERIFY(earlier.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(earlier.readAll()), text);
+        QCOMPARE(QFile::permissions(keptFile) & othersAndGroup(), QFileDevice::Permissions());
+        const db::ConnectionSettings now = db::ConnectionSettings::load(ini);
+        QCOMPARE(now.workstation, QStringLiteral("PHARM-WS-03"));
+        if (asked != QStringList{QStringLiteral("--new-cipher")})
+            QCOMPARE(now.cipherKey + QLatin1Char('/') + QString::number(now.cipherSeed),
+                     QStringLiteral("ABCDEFGHIJKLM/200"));
+    }
 };
 
 PHARMACY_PRIVATE_PG_TEST_MAIN(TestInstallationConfigure)

@@ -2,14 +2,16 @@
 
 // What the tests of committing, saving and printing manual charges add to
 // the charge screens' hospital (ChargeFixture.h): items priced for the
-// prompts' thresholds, the hands that commit a cell and answer the stock
-// and large-line prompts, and the rows a save writes.
+// prompts' thresholds, complete lines put on a screen, the hands that
+// commit a cell and answer the stock and large-line prompts, and the rows a
+// save writes.
 
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
 #include "platform/db/Connection.h"
+#include "posting/ChargePricing.h"
 #include "posting/ManualChargeForm.h"
 #include "posting/frmEntry.h"
 #include "posting/frmEntryOP.h"
@@ -66,6 +68,28 @@ inline void enterLine(posting::ManualChargeForm& f, int row, const QString& code
     lookUpCell(f, row, 1, code);
     lookUpCell(f, row, 3, dosage);
     commitCell(f, row, 4, quantity);
+}
+
+// A complete line put on the screen as the look-ups and the commit leave
+// it: the item's name, stock and price, a dosage, the quantity and its
+// amount.
+struct Item {
+    QString code;
+    QString description;
+    double stock;
+    double price;
+};
+inline void putLine(posting::ManualChargeForm& f, int row, const Item& item, double quantity) {
+    posting::ChargeLine& l = f.entryLines().line(row);
+    l.code = item.code;
+    l.description = item.description;
+    l.dosage = QStringLiteral("OD");
+    l.stock = item.stock;
+    l.unitPrice = item.price;
+    l.quantity = quantity;
+    l.amount = posting::CommittedAmount(quantity, item.price, posting::Figure());
+    l.grossAmount = l.amount;
+    f.grid().refresh();
 }
 
 // The screens with a patient who passes every check.

@@ -11,6 +11,7 @@
 
 #include "posting/ChargeSlipPosting.h"
 
+#include "core/PrintStaging.h"
 #include "core/frmShift.h"
 #include "core/mdlMain.h"
 #include "posting/ChargeSlipPosting.h"
@@ -22,6 +23,7 @@
 #include "tests/support/DbTestCase.h"
 #include "tests/support/HeldFolder.h"
 #include "tests/support/Printouts.h"
+#include "tests/support/StoppedProgram.h"
 
 using namespace testsupport;
 using namespace chargesave;
@@ -31,15 +33,6 @@ namespace {
 
 const QString kHospital = QStringLiteral("San Isidro General Hospital");
 
-// A complete line put on the screen as the look-ups and the commit leave
-// it: the item's name, stock and price, a dosage, the quantity and its
-// amount.
-struct Item {
-    QString code;
-    QString description;
-    double stock;
-    double price;
-};
 const Item kItems[] = {
     {kShort, QStringLiteral("Cefalexin 500 mg"), 10, 20},
     {kAmox, QStringLiteral("Amoxicillin 500 mg"), 100, 12.5},
@@ -49,19 +42,6 @@ const Item kItems[] = {
     {kDearEven, QStringLiteral("Imipenem 500 mg vial"), 50, 2500},
     {kSaline, QStringLiteral("Sodium chloride 1 L"), 200, 12.5},
 };
-
-void putLine(posting::ManualChargeForm& f, int row, const Item& item, double quantity) {
-    posting::ChargeLine& l = f.entryLines().line(row);
-    l.code = item.code;
-    l.description = item.description;
-    l.dosage = QStringLiteral("OD");
-    l.stock = item.stock;
-    l.unitPrice = item.price;
-    l.quantity = quantity;
-    l.amount = posting::CommittedAmount(quantity, item.price, posting::Figure());
-    l.grossAmount = l.amount;
-    f.grid().refresh();
-}
 
 // The PDFs printed so far, by name (the report file's name first).
 QStringList printed(const QString& spool) {
@@ -725,47 +705,80 @@ private Q_SLOTS:
         QCOMPARE(f.grid().txtEntry()->text(), kShort);
     }
 
-    // Another program holds the data folder, stopped in its save, as the
-    // pharmacist saves: by Save's or Print's key or a click, with the
-    // editor on the next line, over line 1's Code, or closed and the grid
-    // on line 1's Code.  The key costs one wait of the bound and one box;
-    // it opens no editor and reads no previous orders on its way.  Nothing
-    // is posted, and the slip label says that the number is taken at the
-    // save: never the number shown before, which the other program, stopped
-    // in its writes, has taken (the files still show it as the next), nor
-    // read with a second wait.  The keys answer again: once the folder is
-    // free, the same key posts the line.  (Before, the key on the grid
-    // opened the Code cell's editor, whose previous orders waited and showed
-    // a box of their own before the save's, and the number was read after
-    // the box with a wait of its own, or read as the one the other program
-    // took.)
+    // Another program holds the data folder as the pharmacist saves: stopped
+    // in its COMMIT (every file its own, in a process of its own) or in its
+    // writes (the next slip number claimed).  The pharmacist saves by Save's
+    // or Print's key or a click, with the editor on the next line, over line
+    // 1's Code, or closed and the grid on line 1's Code.  The key costs one
+    // wait of the bound and one box, which says what a save's box says: who
+    // holds the files, that nothing of this save was kept and to save it
+    // again in a moment (never a list's "What you were doing was not
+    // completed"); it opens no editor, reads no previous orders, and erases
+    // no print rows before the save (Print's erase of the rows an earlier
+    // print left under the number the save takes is a write of the save:
+    // they stay while nothing is kept, and go with the save, though the
+    // label no longer shows that number).  Nothing is posted, and the slip label says that the
+    // number is taken at the save: never the number shown before, which the
+    // other program, stopped in its writes, has taken (the files still show
+    // it as the next), nor read with a second wait.  The box answered by
+    // Enter, the screen has the keyboard and its keys answer again: once the
+    // folder is free, the command's key posts the line.  (Before, Print's
+    // erase of the print rows waited first and showed a list's box; the key
+    // on the grid opened the Code cell's editor, whose previous orders waited
+    // and showed a box of their own before the save's, and the number was
+    // read after the box with a wait of its own, or read as the one the other
+    // program took.)
     void aHeldFolderCostsOneWaitAndOneBox_data() {
-        QTest::addColumn<int>("key");  // with Alt; 0: the button clicked
+        QTest::addColumn<QString>("screen");  // "IP" or "OP"
+        QTest::addColumn<int>("key");         // with Alt; 0: the button clicked
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("focus");     // "next", "editor" or "grid"
         QTest::addColumn<bool>("inItsWrites");  // else in its COMMIT
-        const auto row = [](const char* name, int key, const char* button, const char* focus, bool writes) {
-            QTest::newRow(name) << key << QString::fromLatin1(button) << QString::fromLatin1(focus) << writes;
+        const auto row = [](const char* name, const char* screen, int key, const char* button,
+                            const char* focus, bool writes) {
+            QTest::newRow(name) << QString::fromLatin1(screen) << key << QString::fromLatin1(button)
+                                << QString::fromLatin1(focus) << writes;
         };
-        row("Alt+S", Qt::Key_S, "cmdSave", "next", false);
-        row("Save clicked", 0, "cmdSave", "next", false);
-        row("Alt+P", Qt::Key_P, "cmdPrintSave", "next", false);
-        row("Print clicked", 0, "cmdPrintSave", "next", false);
-        row("Alt+S in a filled Code cell", Qt::Key_S, "cmdSave", "editor", false);
-        row("Alt+S on the grid at a filled Code", Qt::Key_S, "cmdSave", "grid", false);
-        row("Alt+P on the grid at a filled Code", Qt::Key_P, "cmdPrintSave", "grid", false);
-        row("Alt+S, the number taken", Qt::Key_S, "cmdSave", "next", true);
-        row("Alt+P on the grid, the number taken", Qt::Key_P, "cmdPrintSave", "grid", true);
+        row("Alt+S", "IP", Qt::Key_S, "cmdSave", "next", false);
+        row("Save clicked", "IP", 0, "cmdSave", "next", false);
+        row("Alt+P", "IP", Qt::Key_P, "cmdPrintSave", "next", false);
+        row("Print clicked", "IP", 0, "cmdPrintSave", "next", false);
+        row("Alt+S in a filled Code cell", "IP", Qt::Key_S, "cmdSave", "editor", false);
+        row("Alt+P in a filled Code cell", "IP", Qt::Key_P, "cmdPrintSave", "editor", false);
+        row("Alt+S on the grid at a filled Code", "IP", Qt::Key_S, "cmdSave", "grid", false);
+        row("Alt+P on the grid at a filled Code", "IP", Qt::Key_P, "cmdPrintSave", "grid", false);
+        row("out-patient: Alt+S", "OP", Qt::Key_S, "cmdSave", "next", false);
+        row("out-patient: Alt+P on the grid at a filled Code", "OP", Qt::Key_P, "cmdPrintSave", "grid",
+            false);
+        row("Alt+S, the number taken", "IP", Qt::Key_S, "cmdSave", "next", true);
+        row("Alt+P on the grid, the number taken", "IP", Qt::Key_P, "cmdPrintSave", "grid", true);
     }
     void aHeldFolderCostsOneWaitAndOneBox() {
         if (tdb->settings().backend != db::Backend::SQLite) QSKIP("programs on a SQLite data folder");
+        QFETCH(QString, screen);
         QFETCH(int, key);
         QFETCH(QString, button);
         QFETCH(QString, focus);
         QFETCH(bool, inItsWrites);
-        frmEntry& f = inPatientScreen(c());
+        const bool out = screen == QLatin1String("OP");
+        posting::ManualChargeForm& f = screenOf(c(), screen);
+        const auto slipShown = [&f, out] {
+            return out ? static_cast<frmEntryOP&>(f).controls().lblChargeSlip->text()
+                       : static_cast<frmEntry&>(f).controls().lblPatInfo[5]->text();
+        };
         enterLine(f, 1, kShort, QStringLiteral("2"));
-        QCOMPARE(f.controls().lblPatInfo[5]->text(), QStringLiteral(" 0012345"));
+        QCOMPARE(slipShown(), QStringLiteral(" 0012345"));
+        // A row an earlier print left under the number shown, which Print's
+        // save erases among its writes.
+        mdlMain::AppendCharge(c(), QStringLiteral("1001"), QStringLiteral("0012345"),
+                              QStringLiteral("left over"), 1, 1, out ? kVisitOpen : kAdmOpen, kShort, 1, 0, 0,
+                              QStringLiteral("OD"), QString(), QString());
+        const auto leftOver = [this] {
+            return count(
+                c(),
+                QStringLiteral(
+                    "SELECT COUNT(*) FROM Inventory.tbPharmaChargePrint WHERE Description = 'left over'"));
+        };
         posting::EntryGrid& g = f.grid();
         if (focus != QLatin1String("next")) {
             g.flexMSEntry()->setRow(1);
@@ -779,22 +792,28 @@ private Q_SLOTS:
         QVERIFY(b && b->isEnabled());
         const auto act = HeldFolder::command(key, b);
         const qint64 counter = slipCounter(c());
-        const HeldFolder::Pressed pressed = HeldFolder::pressWhileHeld(
-            *tdb, act, inItsWrites ? kClaimNextNumber : QString(), {QStringLiteral("DispensingChargeSlip")});
-        QVERIFY2(pressed.oneWaitOneBox(), qPrintable(pressed.report()));
+        QString refused;
+        const HeldFolder::Pressed pressed =
+            pressWhileHeld(*tdb, act, &refused, inItsWrites ? kClaimNextNumber : QString(),
+                           {QStringLiteral("DispensingChargeSlip")});
+        QVERIFY2(pressed.oneWaitOneBox(refused), qPrintable(pressed.report()));
         QVERIFY(f.isLoaded());
-        QCOMPARE(f.controls().lblPatInfo[5]->text(), QLatin1Char(' ') + posting::kNumberAtNextSave);
-        QCOMPARE(focus == QLatin1String("grid"), !g.txtEntry()->isVisible());
+        QCOMPARE(slipShown(), QLatin1Char(' ') + posting::kNumberAtNextSave);
+        if (focus == QLatin1String("grid")) QVERIFY(!g.txtEntry()->isVisible());
         QCOMPARE(postedLines(c()), QStringList());
         QCOMPARE(slipCounter(c()), counter);
+        QCOMPARE(leftOver(), 1);
         QCOMPARE(cell(f, 1, 1), kShort);
 
+        // The command's key, where the keyboard is.
+        QCOMPARE(QGuiApplication::focusWindow(), f.window()->windowHandle());
         Messages none;
-        act();
+        HeldFolder::altKey(button == QLatin1String("cmdPrintSave") ? Qt::Key_P : Qt::Key_S);
         backOnScreen(f);
         VERIFY_MESSAGES(none);
         QCOMPARE(postedLines(c()), QStringList{QStringLiteral("0012345 ") + kShort});
         QCOMPARE(spooledPdfs(spool()).size(), button == QLatin1String("cmdPrintSave") ? 1 : 0);
+        QCOMPARE(leftOver(), button == QLatin1String("cmdPrintSave") ? 0 : 1);
     }
 
     void outPatientSavePrintsAfterAPrintSave() {

@@ -445,6 +445,41 @@ private Q_SLOTS:
             QTEST(posting::ChangedSlipNumberMessage(shown, posted), "told");
     }
 
+    // A save of several documents names every number it went under, or
+    // nothing when its first is the one shown.
+    void changedNumbers_data() {
+        QTest::addColumn<QString>("document");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QStringList>("posted");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("two slips")
+            << "Charge slip"
+            << " 0012105" << QStringList{"0012106", "0012107"}
+            << "Charge slip # 0012105 was taken by another workstation.  These lines were "
+               "saved under charge slips # 0012106 and # 0012107.";
+        QTest::newRow("three receipts")
+            << "Official receipt"
+            << " PH00000501" << QStringList{"PH00000502", " PH00000503", "PH00000504"}
+            << "Official receipt # PH00000501 was taken by another workstation.  These "
+               "lines were saved under official receipts # PH00000502, # PH00000503 "
+               "and # PH00000504.";
+        QTest::newRow("the first as shown") << "Official receipt"
+                                            << " PH00000501" << QStringList{"PH00000501", "PH00000502"} << "";
+        QTest::newRow("one of them")
+            << "Charge slip"
+            << " 0012105" << QStringList{"", "0012106"}
+            << "Charge slip # 0012105 was taken by another workstation.  These lines were "
+               "saved under charge slip # 0012106.";
+    }
+    void changedNumbers() {
+        QFETCH(QString, document);
+        QFETCH(QString, shown);
+        QFETCH(QStringList, posted);
+        QTEST(posting::ChangedNumbersMessage(document, shown, posted), "told");
+        if (document == QLatin1String("Charge slip"))
+            QTEST(posting::ChangedSlipNumbersMessage(shown, posted), "told");
+    }
+
     // Without lines no number is claimed; the other writes still run.
     void noLinesNoNumber() {
         QString given = QStringLiteral("unset");

@@ -1,15 +1,19 @@
 // Posting the issued request lines as the database takes them: the save's
 // checks, the walks into charge slips and their numbers (the series of
-// client XEF and of the others, numbers already taken skipped), the rows
+// client XEF and of the others, numbers already taken skipped; the screen's
+// one box naming them once all are on file), the rows
 // written (stock card, requests served or revoked, choice log, approving
 // supervisor), a failure at each statement leaving the save unposted, the
 // prints' values and the prescription rows.  On SQLite and PostgreSQL.
 
 #include <QTest>
+#include <memory>
 
 #include "core/mdlMain.h"
 #include "core/mdlMainShift.h"
 #include "platform/base/AppError.h"
+#include "platform/db/Save.h"
+#include "platform/libraries/DocumentCounters.h"
 #include "platform/libraries/DrugCatalog.h"
 #include "records/DispensingPrints.h"
 #include "requests/RequestPosting.h"
@@ -359,6 +363,47 @@ private Q_SLOTS:
         QCOMPARE(rest.slips.first(), first);
         QCOMPARE(statuses(c()), QStringLiteral("R1:P R2:P R3:P R4:R R5: R6:P R7:P"));
         QCOMPARE(count(c(), "Inventory.tbInvStockcard"), 5);
+    }
+
+    // On the screen, after another workstation took the slip shown: the
+    // seven requests go under two slips of one save, and one box names both
+    // once both are on file, whole, as another workstation finds them
+    // behind it; nothing is written after it.
+    void theScreenTellsEverySlipOnceOnFile() {
+        mdlMain::gMaxReceiptEntry = 4;
+        NurseRequestForm& f = focused(true);
+        const QString shown = vb::Trim(header(f, 5));
+        const auto slip = [&](int after) {
+            return QStringLiteral("%1").arg(shown.toLongLong() + after, shown.size(), 10, QLatin1Char('0'));
+        };
+        // Another workstation's save takes the slip shown.
+        std::unique_ptr<db::Connection> other = anotherWorkstation(*tdb);
+        const QString taken = db::save(*other, [](db::Save& save) {
+            db::Save::Numbers& numbers = save.numbers(DocumentCounters::dispensingChargeSlipCounter());
+            save.sendReads();
+            const QString number = save.take(numbers).first();
+            save.commit();
+            return number;
+        });
+        QCOMPARE(taken, shown);
+        const auto onFile = [&] {
+            return documentsOnFile(*other, QStringLiteral("Inventory.tbInvStockcard"),
+                                   QStringLiteral("RefNum"));
+        };
+        QStringList behindTheBox;
+        Messages m;
+        m.expect(QStringLiteral("Charge slip # %1 was taken by another workstation.  These lines were saved "
+                                "under charge slips # %2 and # %3.")
+                     .arg(shown, slip(1), slip(2)),
+                 ui::vbInformation, QStringLiteral("Message"))
+            .whileShown([&](const ui::MsgBoxCall&) { behindTheBox = onFile(); });
+        f.cmdSave_Click();
+        settle();
+        VERIFY_MESSAGES(m);
+        const QStringList both{slip(1) + QStringLiteral(": 4"), slip(2) + QStringLiteral(": 3")};
+        QCOMPARE(behindTheBox, both);
+        QCOMPARE(onFile(), both);
+        QCOMPARE(statuses(*other), QStringLiteral("R1:P R2:P R3:P R4:P R5:P R6:P R7:P"));
     }
 
     // ---- The prints.

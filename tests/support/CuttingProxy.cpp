@@ -21,9 +21,101 @@
 #include <cstring>
 #include <list>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 namespace testsupport {
+
+namespace {
+
+quint32 bigEndianAt(const QByteArray& bytes, qsizetype at) {
+    quint32 v = 0;
+    for (qsizetype i = at; i < at + 4; ++i) v = (v << 8) | quint8(bytes.at(i));
+    return v;
+}
+
+// A message of a program, as it lies in the bytes it sent: its type, where
+// it begins, its size (its type and length included), and for a Parse the
+// statement's text.
+struct Message {
+    char type = 0;
+    qsizetype at = 0;
+    qsizetype size = 0;
+    QByteArray text;
+};
+
+// The messages whose heading (type and length) lies in `bytes`; the last
+// one may be cut short.
+QList<Message> messagesOf(const QByteArray& bytes) {
+    QList<Message> out;
+    for (qsizetype at = 0; at + 5 <= bytes.size();) {
+        Message m{bytes.at(at), at, 1 + qsizetype(bigEndianAt(bytes, at + 1)), {}};
+        if (m.size < 5) break;
+        if (m.type == 'P' && at + m.size <= bytes.size()) {
+            const qsizetype name = bytes.indexOf('\0', at + 5);
+            const qsizetype end = name < 0 ? -1 : bytes.indexOf('\0', name + 1);
+            if (end >= 0 && end < at + m.size) m.text = bytes.mid(name + 1, end - name - 1);
+        }
+        out << m;
+        at += m.size;
+    }
+    return out;
+}
+
+// The statements of a transaction's beginning, which write nothing.
+bool begins(const QByteArray& statement) {
+    return statement.startsWith("BEGIN") || statement.startsWith("SAVEPOINT");
+}
+
+// The messages a batch of statements sent together is made of, up to its
+// Sync.
+bool batchMessage(char type) {
+    return type == 'P' || type == 'B' || type == 'D' || type == 'E' || type == 'C' || type == 'H' ||
+           type == 'S';
+}
+
+}  // namespace
+
+bool holdsCommit(const QByteArray& bytes) {
+    for (const Message& m : messagesOf(bytes))
+        if (m.type == 'P' && m.text == "COMMIT") return true;
+    return false;
+}
+
+qsizetype lastBatchCut(const QByteArray& bytes, CuttingProxy::Cut cut) {
+    using Cut = CuttingProxy::Cut;
+    const QList<Message> ms = messagesOf(bytes);
+    const auto whole = [&](qsizetype i) { return ms.at(i).at + ms.at(i).size <= bytes.size(); };
+    const auto end = [&](qsizetype i) { return ms.at(i).at + ms.at(i).size; };
+    switch (cut) {
+        case Cut::AfterFirstMessage:
+            return !ms.isEmpty() && whole(0) ? end(0) : -1;
+        case Cut::AfterFirstWrite:
+        case Cut::InsideMessage: {
+            QByteArray statement;
+            for (qsizetype i = 0; i < ms.size() && whole(i); ++i) {
+                if (ms.at(i).type == 'P') statement = ms.at(i).text;
+                if (ms.at(i).type != 'E' || begins(statement) || statement == "COMMIT") continue;
+                if (cut == Cut::AfterFirstWrite) return end(i);
+                if (i + 1 >= ms.size()) return -1;
+                const qsizetype half = end(i) + ms.at(i + 1).size / 2;
+                return half <= bytes.size() ? half : -1;
+            }
+            return -1;
+        }
+        case Cut::BeforeCommit:
+        case Cut::BeforeSync:
+            for (qsizetype i = 0; i < ms.size() && whole(i); ++i) {
+                if (ms.at(i).type != 'P' || ms.at(i).text != "COMMIT") continue;
+                if (cut == Cut::BeforeCommit) return ms.at(i).at;
+                for (qsizetype k = i + 1; k < ms.size(); ++k)
+                    if (ms.at(k).type == 'S') return ms.at(k).at;
+                return -1;
+            }
+            return -1;
+    }
+    return -1;
+}
 
 struct CuttingProxy::State {
     QString host;
@@ -56,6 +148,10 @@ struct CuttingProxy::State {
     QByteArray holdText;
     bool holdForwarded = false;
     QList<QList<QByteArray>> queries;
+    // cutLastBatchAt: the cut of the next last batch, while armed; and
+    // restore() asked for the connection it stalled.
+    std::optional<Cut> cutLast;
+    std::atomic<bool> restoreCut{false};
     std::atomic<int> connections{0};
     std::atomic<int> stalled{0};
     std::atomic<int> givenUp{0};
@@ -177,10 +273,18 @@ struct CuttingProxy::State {
         end(client, server, programGone);
     }
 
-    static quint32 bigEndian(const QByteArray& bytes, qsizetype at) {
-        quint32 v = 0;
-        for (qsizetype i = at; i < at + 4; ++i) v = (v << 8) | quint8(bytes.at(i));
-        return v;
+    bool cutArmed() {
+        std::lock_guard<std::mutex> lock(mutex);
+        return cutLast.has_value();
+    }
+    // Where the armed cut falls in `batch`, a last batch (-1: it does not
+    // fall there, and stays armed); disarmed once it does.
+    qsizetype takeCut(const QByteArray& batch) {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (!cutLast) return -1;
+        const qsizetype at = lastBatchCut(batch, *cutLast);
+        if (at >= 0) cutLast.reset();
+        return at;
     }
 
     // Relays one connection message by message, each way, and stops at
@@ -194,25 +298,55 @@ struct CuttingProxy::State {
         bool held = false;
         bool programGone = false;
         int holdingAtSync = 0;  // holdAt met a statement apart: 1 forwarded to its Sync, -1 not
+        // cutLastBatchAt: a batch held until its Sync, while a cut is armed;
+        // and, once the cut stalled this connection, what it held back.
+        QByteArray batch;
+        bool collecting = false;
+        bool cutHeld = false;
+        QByteArray heldBack;
         // Passes on the client's whole messages; false when the server is gone.
         const auto passClient = [&] {
             for (;;) {
                 qsizetype size = 0;
                 if (!started) {
                     if (fromClient.size() < 8) return true;
-                    size = bigEndian(fromClient, 0);
+                    size = bigEndianAt(fromClient, 0);
                     if (fromClient.size() < size) return true;
-                    const quint32 code = bigEndian(fromClient, 4);
+                    const quint32 code = bigEndianAt(fromClient, 4);
                     if (code == 80877103 || code == 80877104)
                         askedByte = true;
                     else
                         started = true;
                 } else {
                     if (fromClient.size() < 5) return true;
-                    size = 1 + qsizetype(bigEndian(fromClient, 1));
+                    size = 1 + qsizetype(bigEndianAt(fromClient, 1));
                     if (fromClient.size() < size) return true;
                     const char type = fromClient.at(0);
                     if (type == 'p') passwordSent = true;
+                    if (collecting && !batchMessage(type)) {
+                        collecting = false;
+                        if (!sendAll(server, batch.constData(), batch.size())) return false;
+                        batch.clear();
+                    }
+                    if (collecting || (batchMessage(type) && cutArmed())) {
+                        collecting = true;
+                        batch.append(fromClient.constData(), size);
+                        fromClient.remove(0, size);
+                        if (type != 'S') continue;
+                        collecting = false;
+                        const QByteArray whole = std::exchange(batch, QByteArray());
+                        const qsizetype at = holdsCommit(whole) ? takeCut(whole) : -1;
+                        if (at < 0) {
+                            if (!sendAll(server, whole.constData(), whole.size())) return false;
+                            continue;
+                        }
+                        if (at > 0 && !sendAll(server, whole.constData(), at)) return false;
+                        heldBack = whole.mid(at) + fromClient;
+                        fromClient.clear();
+                        held = cutHeld = true;
+                        ++stalled;
+                        return true;
+                    }
                     bool hold = false, forwarded = false;
                     // A statement with its values apart stops at its end
                     // (Sync), having reached the server when forwarded.
@@ -268,7 +402,7 @@ struct CuttingProxy::State {
                     size = 1;
                 } else {
                     if (fromServer.size() < 5) return true;
-                    size = 1 + qsizetype(bigEndian(fromServer, 1));
+                    size = 1 + qsizetype(bigEndianAt(fromServer, 1));
                     if (fromServer.size() < size) return true;
                     type = fromServer.at(0);
                 }
@@ -283,7 +417,7 @@ struct CuttingProxy::State {
                     ++stalled;
                     return true;
                 }
-                if (type == 'R' && size >= 9 && bigEndian(fromServer, 5) == 0) loggedOn = true;
+                if (type == 'R' && size >= 9 && bigEndianAt(fromServer, 5) == 0) loggedOn = true;
                 askedByte = false;
                 answered = true;
                 if (!sendAll(client, fromServer.constData(), size)) return false;
@@ -300,6 +434,15 @@ struct CuttingProxy::State {
                 programGone = true;
                 break;
             }
+            if (cutHeld && restoreCut.exchange(false)) {
+                // The link whole again: what was held back goes on (a
+                // server that has ended the session meanwhile takes nothing
+                // more, and its last words and its end come back).
+                held = cutHeld = false;
+                (void)sendAll(server, heldBack.constData(), heldBack.size());
+                heldBack.clear();
+                continue;
+            }
             if (fds[0].revents) {
                 const ssize_t n = ::recv(client, buf, sizeof buf, 0);
                 if (n <= 0) {
@@ -308,8 +451,11 @@ struct CuttingProxy::State {
                     break;
                 }
                 // What a stopped connection's program still sends goes
-                // nowhere.
-                if (held) continue;
+                // nowhere; behind a cut, it waits for the link.
+                if (held) {
+                    if (cutHeld) heldBack.append(buf, n);
+                    continue;
+                }
                 fromClient.append(buf, n);
                 if (!passClient()) break;
             }
@@ -432,6 +578,16 @@ void CuttingProxy::holdAt(const QByteArray& statement, bool forwarded) {
     std::lock_guard<std::mutex> lock(s_->mutex);
     s_->holdText = statement;
     s_->holdForwarded = forwarded;
+}
+
+void CuttingProxy::cutLastBatchAt(Cut cut) {
+    std::lock_guard<std::mutex> lock(s_->mutex);
+    s_->parsing = true;
+    s_->cutLast = cut;
+}
+
+void CuttingProxy::restore() {
+    s_->restoreCut = true;
 }
 
 void CuttingProxy::delayAnswers(int ms) {

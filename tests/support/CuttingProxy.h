@@ -88,6 +88,28 @@ public:
     // passed on `ms` milliseconds late, each piece as it comes (a slow or
     // distant server).
     void delayAnswers(int ms);
+    // Where a save's last batch is cut: the statements it sends together
+    // with its COMMIT (its BEGIN, its writes, its token, the COMMIT, each
+    // as the messages Parse, Bind, Describe and Execute, and the Sync that
+    // ends them).  The server takes what reached it and waits for the rest.
+    enum class Cut {
+        AfterFirstMessage,  // its first message only (the BEGIN's Parse): nothing ran
+        AfterFirstWrite,    // after the Execute of its first write (a number counter's UPDATE)
+        InsideMessage,      // the same and half of the message after it
+        BeforeCommit,       // every write and the token ran; nothing of the COMMIT came
+        BeforeSync,         // the COMMIT ran too; only the Sync is missing
+    };
+    // The next batch a connection read message by message (taken after
+    // stallOpeningAt or this) sends that holds a COMMIT reaches the server
+    // only up to `cut`: the rest is held back, and from then on nothing
+    // passes that connection either way, both its ends kept open (a network
+    // that stalls part-way through a save).  A program that goes away
+    // meanwhile leaves the server's end open or not as keepServerSide
+    // says.  Counted in stalled().
+    void cutLastBatchAt(Cut cut);
+    // The connection stalled by cutLastBatchAt is whole again: what was held
+    // back goes on to the server, and both ways are relayed as they come.
+    void restore();
     // Connections relayed so far.
     int connections() const;
     // Connections stopped at their step so far, and those of them the
@@ -102,6 +124,14 @@ private:
     struct State;
     std::unique_ptr<State> s_;
 };
+
+// Where `cut` falls in `bytes`, the messages a program sends from the start
+// of a batch (see CuttingProxy::Cut): how many of its bytes reach the server.
+// -1 when the bytes do not reach that far (or hold no write, for the cuts
+// after one; no COMMIT, for BeforeCommit and BeforeSync).
+qsizetype lastBatchCut(const QByteArray& bytes, CuttingProxy::Cut cut);
+// Whether `bytes`, whole messages of a program, hold the Parse of a COMMIT.
+bool holdsCommit(const QByteArray& bytes);
 
 // What two workstations are told of their saves when one, far from the
 // server (through a relay that passes every answer `delayMs` late: a server

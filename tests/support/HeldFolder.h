@@ -11,10 +11,14 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QMessageBox>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QTest>
+#include <QTimer>
+#include <QWindow>
 #include <functional>
 #include <memory>
 
@@ -77,6 +81,11 @@ public:
                                       "folder ")) &&
                    ms >= kBoundMs && ms < 2 * kBoundMs - 500;
         }
+        // The same, the box saying `words` (a save's, whatever the key met
+        // the held files in).
+        bool oneWaitOneBox(const QString& words) const {
+            return oneWaitOneBox() && boxes.first().prompt == words;
+        }
     };
     // `key` pressed while another program holds the folder as
     // HeldFolder(database, write, params) does; it lets go afterwards.
@@ -94,6 +103,60 @@ public:
             else if (button)
                 QTest::mouseClick(button, Qt::LeftButton);
         };
+    }
+    // The same, each box shown as the program shows it and answered by
+    // Enter as a pharmacist answers it, who then has the window the box
+    // stood over back, as the desktop gives it back.
+    static Pressed pressAnsweringBoxes(const std::function<void()>& key) {
+        Pressed p;
+        const RealMessageBoxes real;
+        QTimer hand;
+        hand.setInterval(10);
+        QObject::connect(&hand, &QTimer::timeout, [&p] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible()) return;
+            p.boxes << ui::MsgBoxCall{box->text(), ui::vbOKOnly, box->windowTitle()};
+            const QPointer<QWidget> under = box->parentWidget() ? box->parentWidget()->window() : nullptr;
+            QTest::keyClick(box, Qt::Key_Return);
+            QTimer::singleShot(0, [under] {
+                QWidget* modal = QApplication::activeModalWidget();
+                if (under && under->isVisible() && !under->isActiveWindow() && (!modal || modal == under)) {
+                    under->activateWindow();
+                    if (!QTest::qWaitForWindowActive(under))
+                        qWarning("the window under the box stays inactive");
+                }
+            });
+        });
+        hand.start();
+        QElapsedTimer took;
+        took.start();
+        key();
+        for (int i = 0; i < 6; ++i) QCoreApplication::processEvents();
+        p.ms = took.elapsed();
+        hand.stop();
+        QTest::qWait(50);
+        return p;
+    }
+    // Alt+`key` as the system hands a key typed to the window that has the
+    // keyboard: a window left without it takes none.
+    static void altKey(int key) {
+        QWindow* window = QGuiApplication::focusWindow();
+        if (!window) {
+            qWarning("no window has the keyboard");
+            return;
+        }
+        QTest::keyClick(window, Qt::Key(key), Qt::AltModifier);
+        for (int i = 0; i < 6; ++i) QCoreApplication::processEvents();
+    }
+    // The words of a save's box while a HeldFolder holds the folder (a
+    // program of this process, which the system does not tell apart).
+    static QString saveRefused(const TestDatabase& database) {
+        return QStringLiteral(
+                   "Another workstation is holding the hospital's files in the data folder %1: a program "
+                   "this computer cannot see (one on another computer that uses the folder).  Nothing of "
+                   "this save was kept; save it again in a moment.  If it keeps holding them, ending or "
+                   "restarting that program frees the others.")
+            .arg(QDir::toNativeSeparators(QDir(database.settings().dataFolder).absolutePath()));
     }
     static Pressed press(const std::function<void()>& key) {
         Pressed p;

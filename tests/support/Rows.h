@@ -57,6 +57,19 @@ inline QList<double> slipAmounts(db::Connection& c, const QString& refNum, const
         {refNum, idNum});
 }
 
+// The documents on file in `table`, as a connection (another
+// workstation's) finds them: "<number>: <its rows>" for each value of the
+// number column, in order.  What a program ended meanwhile leaves.
+inline QStringList documentsOnFile(db::Connection& c, const QString& table, const QString& numberColumn) {
+    QStringList found;
+    c.forEach(QStringLiteral("SELECT %1, COUNT(*) FROM %2 GROUP BY %1 ORDER BY %1").arg(numberColumn, table),
+              {}, [&](const db::Row& r) {
+                  found << QStringLiteral("%1: %2").arg(r.value(0).toString().trimmed(),
+                                                        r.value(1).toString());
+              });
+    return found;
+}
+
 inline QDateTime day(int offset, int hour = 10, int minute = 0) {
     return QDateTime(testsupport::fixedNow().date().addDays(offset), QTime(hour, minute));
 }

@@ -50,6 +50,17 @@ std::unique_ptr<db::Connection> anotherWorkstation(const TestDatabase& database,
     return ws;
 }
 
+QStringList toldAtStart(const db::ConnectionSettings& settings) {
+    auto next = db::Connection::open(settings);
+    QStringList told;
+    next->setSaveNotice([&](const QString& m) { told << m; });
+    for (int i = 0; i < 50 && next->outcomeUnsettled(); ++i) {
+        next->settleOutcome();
+        if (next->outcomeUnsettled()) QTest::qWait(100);
+    }
+    return told;
+}
+
 std::pair<QString, int> failureOf(const std::function<void()>& f) {
     try {
         f();

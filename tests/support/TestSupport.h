@@ -133,6 +133,11 @@ QDateTime fixedNow();
 std::unique_ptr<db::Connection> anotherWorkstation(const TestDatabase& database,
                                                    const QString& hostId = QStringLiteral("WS-TEST-02"));
 
+// What a program that starts on the hospital `settings` name is told once
+// it has settled what a program ended in the middle of its save left behind
+// (Connection::settleOutcome): each notice, in order.
+QStringList toldAtStart(const db::ConnectionSettings& settings);
+
 // The description and number of the AppError `f` throws; "<no error>" and 0
 // when it throws none.
 std::pair<QString, int> failureOf(const std::function<void()>& f);

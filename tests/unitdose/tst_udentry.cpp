@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include "core/PrintStaging.h"
 #include "core/frmShift.h"
 #include "core/mdlMain.h"
 #include "core/mdlMainSettings.h"
@@ -34,6 +35,7 @@
 #include "tests/support/HeldFolder.h"
 #include "tests/support/KeyHands.h"
 #include "tests/support/Printouts.h"
+#include "tests/support/StoppedProgram.h"
 #include "tests/unitdose/UnitDoseFixture.h"
 #include "unitdose/frmUDEntry.h"
 
@@ -655,27 +657,36 @@ private Q_SLOTS:
         QCOMPARE(label(5), QStringLiteral(" 0012001"));
     }
 
-    // Another program holds the data folder, stopped in its save, as the
-    // pharmacist saves or prints the doses, by Save's key or a click, from
-    // the Code cell's editor or from the grid with the editor closed: one
-    // wait of the bound and one box.  Nothing is posted; the slip label
-    // says that the number is taken at the save: never the number shown
-    // before, which the other program, stopped in its writes, has taken
-    // (the files still show it as the next), nor read with a second wait.
-    // The keys answer again after the box: once the folder is free, the
-    // same key or click saves (and prints) and closes the screen.  (Before,
+    // Another program holds the data folder as the pharmacist saves or
+    // prints the doses: stopped in its COMMIT (every file its own, in a
+    // process of its own) or in its writes (the next slip number claimed).
+    // By Save's key or a click, from line 1's Code cell with its editor
+    // open or from the grid with the editor closed: one wait of the bound
+    // and one box, which says what a save's box says: who holds the files,
+    // that nothing of this save was kept and to save it again in a moment
+    // (the look for doses issued since the list, and Print's erase of the
+    // print rows, are the save's own: never a list's "What you were doing
+    // was not completed").  Nothing is posted; the slip label says that the
+    // number is taken at the save: never the number shown before, which
+    // the other program, stopped in its writes, has taken (the files still
+    // show it as the next), nor read with a second wait.  The box answered
+    // by Enter, the screen has the keyboard, and Alt+S saves once the
+    // folder is free, and closes the screen, after a Print too.  (Before,
+    // the look for doses issued since waited first and showed a list's box;
     // the label kept the number shown; Alt+S on the grid opened the Code
-    // cell's editor first.)  Print has no key of its own here: its P is
-    // the Previous Orders' as well.
+    // cell's editor first; a Save after a failed Print kept the screen
+    // open.)  Print has no key of its own here: its P is the Previous
+    // Orders' as well.
     void aHeldFolderCostsOneWaitAndOneBox_data() {
         QTest::addColumn<bool>("byKey");        // Alt+S; else the button clicked
         QTest::addColumn<QString>("name");      // of the button
         QTest::addColumn<bool>("onTheGrid");    // the editor closed, the grid on line 1's Code
         QTest::addColumn<bool>("inItsWrites");  // else in its COMMIT
-        QTest::newRow("Alt+S") << true << "cmdSave" << false << false;
+        QTest::newRow("Alt+S in line 1's Code cell") << true << "cmdSave" << false << false;
         QTest::newRow("Save clicked") << false << "cmdSave" << false << false;
         QTest::newRow("Print clicked") << false << "cmdPrintSave" << false << false;
-        QTest::newRow("Alt+S on the grid") << true << "cmdSave" << true << false;
+        QTest::newRow("Alt+S on the grid at line 1's Code") << true << "cmdSave" << true << false;
+        QTest::newRow("Print clicked on the grid") << false << "cmdPrintSave" << true << false;
         QTest::newRow("Alt+S, the number taken") << true << "cmdSave" << false << true;
         QTest::newRow("Print clicked, the number taken") << false << "cmdPrintSave" << false << true;
     }
@@ -690,6 +701,7 @@ private Q_SLOTS:
         QVERIFY(editor()->isVisible());
         QCOMPARE(grid()->Row(), 1);
         QCOMPARE(grid()->Col(), 1);
+        QVERIFY(!grid()->TextMatrix(1, 1).isEmpty());
         if (onTheGrid) {
             screen().grid().hideEditor(true);
             settle();
@@ -698,16 +710,18 @@ private Q_SLOTS:
         QPushButton* b = button(qPrintable(name));
         QVERIFY(b->isEnabled());
         const auto act = HeldFolder::command(byKey ? Qt::Key_S : 0, b);
+        QString refused;
         const HeldFolder::Pressed pressed =
-            HeldFolder::pressWhileHeld(*tdb, act, inItsWrites ? kClaimNextNumber : QString(), {slips().key});
-        QVERIFY2(pressed.oneWaitOneBox(), qPrintable(pressed.report()));
+            pressWhileHeld(*tdb, act, &refused, inItsWrites ? kClaimNextNumber : QString(), {slips().key});
+        QVERIFY2(pressed.oneWaitOneBox(refused), qPrintable(pressed.report()));
         QVERIFY(screen().isLoaded());
         QCOMPARE(label(5), QLatin1Char(' ') + posting::kNumberAtNextSave);
         QCOMPARE(onTheGrid, !editor()->isVisible());
         QCOMPARE(stockLines(), 0);
 
+        QCOMPARE(QGuiApplication::focusWindow(), screen().window()->windowHandle());
         Messages none;
-        act();
+        HeldFolder::altKey(Qt::Key_S);
         settle();
         VERIFY_MESSAGES(none);
         QVERIFY(!screen().isLoaded());
@@ -717,7 +731,38 @@ private Q_SLOTS:
                        {kAdmission})
                 .toString(),
             kFirstSlip);
-        QCOMPARE(spooledPdfs(tdb->spoolFolder()).size(), name == QLatin1String("cmdPrintSave") ? 1 : 0);
+        QVERIFY(spooledPdfs(tdb->spoolFolder()).isEmpty());
+    }
+
+    // A row an earlier print left staged under the slip the save takes:
+    // Print's save erases it among its writes, and prints the slip from what
+    // it posted; Save erases nothing.
+    void printRowsLeftUnderTheSlip_data() {
+        QTest::addColumn<QString>("name");  // of the button
+        QTest::addColumn<int>("left");      // such rows afterwards
+        QTest::newRow("Print") << "cmdPrintSave" << 0;
+        QTest::newRow("Save") << "cmdSave" << 1;
+    }
+    void printRowsLeftUnderTheSlip() {
+        QFETCH(QString, name);
+        QFETCH(int, left);
+        open();
+        QCOMPARE(label(5), QLatin1Char(' ') + kFirstSlip);
+        mdlMain::AppendCharge(c(), gEmployeeCode, kFirstSlip, QStringLiteral("left over"), 1, 1, kAdmission,
+                              QStringLiteral("AMLO5"), 1, 0, 0, QStringLiteral("OD"), QString(), QString());
+        Messages none;
+        button(qPrintable(name))->click();
+        settle();
+        VERIFY_MESSAGES(none);
+        QVERIFY(!screen().isLoaded());
+        QCOMPARE(stockLines(), 3);
+        QCOMPARE(
+            c()
+                .scalar(QStringLiteral(
+                    "SELECT COUNT(*) FROM Inventory.tbPharmaChargePrint WHERE Description = 'left over'"))
+                .toInt(),
+            left);
+        QCOMPARE(spooledPdfs(tdb->spoolFolder()).size(), 1 - left);
     }
 
     // Workstation A prints the patient's dose after this screen listed it.
@@ -856,9 +901,9 @@ private Q_SLOTS:
     // The list reads each thing once, however many orders the patient has
     // (the orders, their drugs, today's doses, the first line's previous
     // orders): twenty more orders cost it no statement more.  A save of
-    // twenty lines sends what a save of four sends (the question's look-up
-    // and the save, nothing a line), far below 60 statements, and posts
-    // them all.
+    // twenty lines sends what a save of four sends (the save, the doses
+    // issued since the list among its reads, nothing a line), far below 60
+    // statements, and posts them all.
     void listAndSaveAskEachThingOnce() {
         open();
         QCOMPARE(grid()->Rows(), 4);

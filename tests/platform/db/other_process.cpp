@@ -143,9 +143,13 @@ int exclusive(const QString& folder) {
     db.setDatabaseName(QDir(folder).filePath(QStringLiteral("pharmacy.db")));
     if (!db.open()) return 2;
     QSqlQuery q(db);
-    q.prepare(QStringLiteral("ATTACH DATABASE ? AS Inventory"));
-    q.addBindValue(QDir(folder).filePath(QStringLiteral("Inventory.db")));
-    if (!q.exec() || !q.exec(QStringLiteral("BEGIN EXCLUSIVE")) ||
+    // Every file of the folder, as a COMMIT into each holds it.
+    for (const QString& name : db::hospitalDatabases()) {
+        q.prepare(QStringLiteral("ATTACH DATABASE ? AS %1").arg(name));
+        q.addBindValue(QDir(folder).filePath(name + QStringLiteral(".db")));
+        if (!q.exec()) return 2;
+    }
+    if (!q.exec(QStringLiteral("BEGIN EXCLUSIVE")) ||
         !q.exec(QStringLiteral("INSERT INTO Inventory.tbPharmaSwitch (IDKey, KeyValue) VALUES ('EXCL', 1)")))
         return 2;
     say(QStringLiteral("HOLDING"));

@@ -67,17 +67,7 @@ class TestSaveNotes : public QObject {
     }
     // What a fresh program on the hospital is told once it settles what an
     // ended one left.
-    QStringList toldAtStart() { return toldAtStart(tdb->settings()); }
-    QStringList toldAtStart(const db::ConnectionSettings& settings) {
-        auto next = db::Connection::open(settings);
-        QStringList told;
-        next->setSaveNotice([&](const QString& m) { told << m; });
-        for (int i = 0; i < 50 && next->outcomeUnsettled(); ++i) {
-            next->settleOutcome();
-            if (next->outcomeUnsettled()) QTest::qWait(100);
-        }
-        return told;
-    }
+    QStringList toldAtStart() { return testsupport::toldAtStart(tdb->settings()); }
 
 private Q_SLOTS:
     void initTestCase() {
@@ -215,7 +205,7 @@ private Q_SLOTS:
         db::ConnectionSettings through = s;
         through.host = QStringLiteral("127.0.0.1");
         through.port = proxy.port();
-        const QStringList told = toldAtStart(through);
+        const QStringList told = testsupport::toldAtStart(through);
         QCOMPARE(told.size(), 1);
         QVERIFY2(told.first().startsWith(QStringLiteral("When this program last ended, it was saving a document saved "
                                                         "by this workstation (OTHER")),
