@@ -14,6 +14,7 @@
 #include "core/clsShift.h"
 #include "core/mdlMain.h"
 #include "core/mdlMainShift.h"
+#include "core/mdlMainStartup.h"
 #include "platform/base/AppError.h"
 #include "platform/base/VbValues.h"
 #include "platform/ui/MsgBox.h"
@@ -193,7 +194,7 @@ void frmShift::Form_Load() {
                 shiftOption(s)->setFocus();
     } catch (const AppError& e) {
         // The dialog does not open; Shift keeps its value.
-        ui::ReportError(e.source().isEmpty() ? e.withSource(QStringLiteral("frmShift.Form_Load")) : e);
+        ReportUnlessGivenUp(e.source().isEmpty() ? e.withSource(QStringLiteral("frmShift.Form_Load")) : e);
         loadFailed_ = true;
         Unload();
     }
@@ -232,6 +233,13 @@ void frmShift::GetChargeSlipNumber() {
     const QVariant counter = ChargeSlipCounter();
     txtChargeslip->setText(counter.isNull() ? QStringLiteral("000001")
                                             : vb::Format(counter, QStringLiteral("000000")));
+}
+
+void frmShift::ChooseFirst() {
+    Shift = 0;
+    firstChoice_ = true;
+    ui::ShowModal(*this);
+    firstChoice_ = false;
 }
 
 void frmShift::ChooseForNewEmployee() {
@@ -287,13 +295,25 @@ void frmShift::cmdSearch_Click() {
             txtCheckerName->setText(checker->name);
         }
     } catch (const AppError& e) {
-        ui::ReportError(e.source().isEmpty() ? e.withSource(QStringLiteral("frmShift.cmdSearch_Click")) : e);
+        ReportUnlessGivenUp(e.source().isEmpty() ? e.withSource(QStringLiteral("frmShift.cmdSearch_Click"))
+                                                 : e);
+    }
+    // The start-up cut short meanwhile ends: the dialog with it.
+    if (firstChoice_ && StartUpCutShort()) {
+        Unload();
+        return;
     }
     if (cmdOK) cmdOK->setFocus();
 }
 
+void frmShift::Form_QueryUnload(bool& cancel, int unloadMode) {
+    if (firstChoice_ && unloadMode == ui::vbFormControlMenu) cancel = true;
+}
+
 void frmShift::Form_Unload(bool&) {
-    if (loadFailed_) return;
+    // Nothing is recorded for a dialog that never opened, nor once the
+    // start-up was cut short (its statements fail at once).
+    if (loadFailed_ || StartUpCutShort()) return;
     // Frame2 is never shown, so the location recorded is the one the server
     // reported when the dialog loaded.
     const bool main = optMain[0]->isChecked();
@@ -305,6 +325,6 @@ void frmShift::Form_Unload(bool&) {
             Db().call(QStringLiteral("Inventory..Pharma_SaveComputerLocation"), {main ? 0 : 1});
         });
     } catch (const AppError& e) {
-        ui::ReportError(e);
+        ReportUnlessGivenUp(e);
     }
 }

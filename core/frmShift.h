@@ -26,6 +26,13 @@ public:
     // the first choice of the session.  Every posting records it.
     qint16 Shift = 0;
 
+    // Asks the session's first shift (the main window's first activation,
+    // the log-on's last step): Shift is 0 until OK takes the one chosen.
+    // The session cannot work without one, so Esc and the close box leave
+    // the dialog up; it closes without a shift only when it could not load
+    // (and said why) or the start-up was cut short (mdlMain::StartUpCutShort).
+    void ChooseFirst();
+
     // Asks the shift of an employee who took the session over at the lock
     // screen, as the session's first choice is asked: the shift the
     // server's time falls in is proposed, and OK takes the one chosen
@@ -45,6 +52,7 @@ protected:
     void createControls(QWidget* window) override;
     void controlsDestroyed() override;
     void Form_Load() override;
+    void Form_QueryUnload(bool& cancel, int unloadMode) override;
     void Form_Unload(bool& cancel) override;
 
 private:
@@ -55,6 +63,7 @@ private:
 
     qint16 shiftAtLoad_ = 0;
     bool forNewEmployee_ = false;
+    bool firstChoice_ = false;
     bool loadFailed_ = false;
 
     QGroupBox* Frame1 = nullptr;

@@ -104,13 +104,14 @@ QString reportFolder() {
     return QCoreApplication::applicationDirPath() + QStringLiteral("/REPORTS");
 }
 
-// From the password check to the main window the pharmacist waits at the
-// splash, which nothing else waits behind: each statement of the start-up
-// is a step of the log-on (Connection::OpeningStatements: waited for at most
-// the log-on's time, a server that stops answering told as at its other
-// steps, and every statement after it failing at once), the splash's status
-// bar says that it waits, and Esc ends the wait in progress at once, and the
-// start-up with it.
+// From the password check until the main window's first activation is over
+// (its work shift chosen, its first checks made) the pharmacist waits at the
+// splash and at Shift Entry, which nothing else waits behind: each statement
+// of the start-up is a step of the log-on (Connection::OpeningStatements:
+// waited for at most the log-on's time, a server that stops answering told
+// as at its other steps, and every statement after it failing at once), the
+// status bar says that it waits, and Esc ends the wait in progress at once,
+// and the start-up with it.
 class StartUpWaits : public QObject {
 public:
     explicit StartUpWaits(db::Connection& c) : opening_(c) {
@@ -119,24 +120,44 @@ public:
     ~StartUpWaits() override { QCoreApplication::instance()->removeEventFilter(this); }
     // Whether Esc ended a wait.
     bool ended() const { return ended_; }
+    // Whether the start-up is cut short (StartUpCutShort).
+    bool cutShort() const { return ended_ || opening_.stalled() || endedByWindow_; }
+    void endByWindow() { endedByWindow_ = true; }
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape)
-            return false;
-        // Only a wait in progress is ended; an Esc between them (a box the
-        // start-up shows) is the window's own.
-        db::ServerWait::endWaits();
-        if (!db::ServerWait::waitsEnded()) return false;
-        ended_ = true;
-        return true;
+        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+            // Only a wait in progress is ended; an Esc between them (a box the
+            // start-up shows) is the window's own.
+            db::ServerWait::endWaits();
+            if (db::ServerWait::waitsEnded()) {
+                ended_ = true;
+                return true;
+            }
+        }
+        // While a statement waits, Esc alone is answered: nothing else typed
+        // or clicked meanwhile reaches a window (the main window behind
+        // Shift Entry is not at work yet, and the splash has no use for it).
+        if (!db::ServerWait::holding()) return false;
+        if (event->type() == QEvent::ShortcutOverride) {
+            event->accept();
+            return true;
+        }
+        return event->isInputEvent() || (event->type() == QEvent::Close && event->spontaneous());
     }
 
 private:
     db::Connection::OpeningStatements opening_;
     db::ServerWait::InputAllowed keys_;
     bool ended_ = false;
+    bool endedByWindow_ = false;
 };
+
+// The start-up's waits, while it lasts (Main).
+std::optional<StartUpWaits>& startUpWaits() {
+    static std::optional<StartUpWaits> waits;
+    return waits;
+}
 
 // Whether the last start-up got as far as showing the main window.
 bool& startedUp() {
@@ -209,6 +230,19 @@ bool InitComponents() {
     return connected;
 }
 
+bool StartUpCutShort() {
+    return startUpWaits() && startUpWaits()->cutShort();
+}
+
+void EndStartUp() {
+    if (startUpWaits()) startUpWaits()->endByWindow();
+}
+
+void ReportUnlessGivenUp(const AppError& error) {
+    if (startUpWaits() && startUpWaits()->ended()) return;
+    ui::ReportError(error);
+}
+
 void Main() {
     startedUp() = false;
     // The objects of the session, in the family's order.  The dispenser
@@ -253,7 +287,7 @@ void Main() {
     bool success = false;
     ui::Form* mainWindow = nullptr;
     frmSplash& splash = frmSplash::instance();
-    std::optional<StartUpWaits> waits;
+    std::optional<StartUpWaits>& waits = startUpWaits();
     const QString unableToConnect =
         QStringLiteral("Unable to connect to server. Please contact EDP personnel for assistance.");
     try {
@@ -338,15 +372,36 @@ void Main() {
     }
 
     if (waits && waits->ended()) failure = unableToConnect;
-    waits.reset();
+    if (!success) waits.reset();
     if (!failure.isEmpty()) ui::MsgBox(failure, ui::vbInformation);
     splash.Unload();
 
     gSkipExitPrompt = false;
-    // The main window is shown last, once start-up has finished, as its
+    // The main window is shown last, once start-up has loaded it, as its
     // first activation (which asks for the shift) always came after it.
+    // That activation is the log-on's last step: its statements are the
+    // start-up's, and a start-up cut short there ends once it is over.
+    if (success) {
+        mainWindow->Show();
+        // (A window left from the lock screen there has closed itself, and
+        // let go of the waits with its session.)
+        if (waits && waits->cutShort()) {
+            success = false;
+            // Told while the waits still stand, so that the window's checks
+            // ask nothing while the box is up: the server is not asked
+            // again, nor a session opened anew, for a start-up given up.
+            if (waits->ended()) ui::MsgBox(unableToConnect, ui::vbInformation);
+            // The window goes without asking whether to close the program
+            // (and lets go of the waits before its connection).
+            gSkipExitPrompt = true;
+            if (mainWindow->isLoaded()) mainWindow->Unload();
+            gSkipExitPrompt = false;
+            gMainWindow = nullptr;
+            delete mainWindow;
+        }
+    }
+    waits.reset();
     startedUp() = success;
-    if (success) mainWindow->Show();
 }
 
 int RunProgram() {
@@ -364,7 +419,12 @@ int RunProgram() {
     return code;
 }
 
+void ReleaseStartUpWaits() {
+    startUpWaits().reset();
+}
+
 void ReleaseSessionObjects() {
+    ReleaseStartUpWaits();
     gUser.reset();
     gPatient.reset();
     gDrug.reset();

@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
@@ -627,13 +628,22 @@ void frmPharma::Form_Activate() {
         if (gFirstActivate) {
             window()->repaint();
             frmShift& shift = frmShift::instance();
-            shift.Shift = 0;
-            ui::ShowModal(shift);
+            // The log-on's last step: the window's checks wait for it (tick).
+            askingFirstShift_ = true;
+            {
+                const auto asked = qScopeGuard([this] { askingFirstShift_ = false; });
+                shift.ChooseFirst();
+            }
             const QString caption = ShiftCaption(shift.Shift);
             if (!caption.isEmpty()) setCaption(caption);
             shiftChosenBy_ = gEmployeeCode;
             gFirstActivate = false;
             if (!isLoaded()) return;
+            // Without a shift (the dialog could not load, and said why) the
+            // window is not put to work: the start-up ends.  Cut short, it
+            // ends once this activation is over, which asks nothing more.
+            if (shift.Shift == 0) EndStartUp();
+            if (StartUpCutShort()) return;
         }
         // Left by the lock screen's exit: the program ends, whatever else
         // would fail now (the server gone, say), so nothing comes between.
@@ -647,8 +657,8 @@ void frmPharma::Form_Activate() {
         try {
             setLocation();
         } catch (const AppError& e) {
-            ui::ReportError(e.source().isEmpty() ? e.withSource(QStringLiteral("frmPharma.Form_Activate"))
-                                                 : e);
+            ReportUnlessGivenUp(e.source().isEmpty() ? e.withSource(QStringLiteral("frmPharma.Form_Activate"))
+                                                     : e);
         }
         // A request screen that posted asked for the list again.
         if (gRequestBusy) {
@@ -658,7 +668,8 @@ void frmPharma::Form_Activate() {
         }
         sbrPanel1->setText(QStringLiteral(" ") + gEmployeeName);
     } catch (const AppError& e) {
-        ui::ReportError(e.source().isEmpty() ? e.withSource(QStringLiteral("frmPharma.Form_Activate")) : e);
+        ReportUnlessGivenUp(e.source().isEmpty() ? e.withSource(QStringLiteral("frmPharma.Form_Activate"))
+                                                 : e);
     }
     // The discharge notices and the pending requests are asked at every
     // activation, also after a reload that failed (each check reports its
@@ -697,7 +708,10 @@ void frmPharma::Form_Unload(bool&) {
     delete agtPeedy;
     agtPeedy = nullptr;
     // The user (and with it the connection) goes first, then the window's
-    // two lists, then the libraries and shared records.
+    // two lists, then the libraries and shared records; a start-up that
+    // lasts yet (this is its first activation) lets go of the connection
+    // before.
+    ReleaseStartUpWaits();
     gUser.reset();
     listRs_.close();
     unitDoseRs_.close();

@@ -371,7 +371,8 @@ private:
     void showPending(QLabel* pending, QLabel* quiet, bool on);
     void detectKind(const QString& detectTimer, const QString& blinkTimer, QLabel* pending, QLabel* quiet,
                     QWidget* alsoShown, const std::function<bool()>& check);
-    // Runs a tick's checks; a failure is shown in the status bar.
+    // Runs a tick's checks; a failure is shown in the status bar (one that
+    // cut the start-up short, in a box).
     void tick(const QString& source, const std::function<void()>& f);
     // Runs a procedure whose rows tell whether something waits.
     bool anyRow(const QString& source, const QString& procedure, const QVariantList& values);
@@ -384,6 +385,8 @@ private:
     void applyColumnWidths(int unit);
 
     bool activating_ = false;
+    // The first activation is asking for the session's first shift.
+    bool askingFirstShift_ = false;
     // The employee who chose the shift the session works in.
     QString shiftChosenBy_;
     bool buildingTree_ = false;

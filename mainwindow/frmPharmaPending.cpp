@@ -17,6 +17,7 @@
 #include <QToolButton>
 
 #include "core/mdlMain.h"
+#include "core/mdlMainStartup.h"
 #include "mainwindow/PendingWork.h"
 #include "mainwindow/PharmaIcons.h"
 #include "mainwindow/frmPharma.h"
@@ -330,6 +331,10 @@ bool frmPharma::WarningNotice(const QString& IDNum) {
 // The ticks
 
 void frmPharma::tick(const QString& source, const std::function<void()>& f) {
+    // Nothing is asked while the session's first shift is (the log-on's
+    // last step, which nothing may hold up), nor once the start-up was cut
+    // short.
+    if (askingFirstShift_ || StartUpCutShort()) return;
     try {
         // A check that finds the data folder held by another program gives
         // up within a moment (told below): the next tick tries again.
@@ -342,6 +347,13 @@ void frmPharma::tick(const QString& source, const std::function<void()>& f) {
             if (sbrPanel2) sbrPanel2->clear();
         }
     } catch (const AppError& e) {
+        // The checks of the first activation are steps of the start-up: one
+        // the server left unanswered is told as the start-up's steps are,
+        // and the start-up ends.
+        if (StartUpCutShort()) {
+            ReportUnlessGivenUp(e.source().isEmpty() ? e.withSource(source) : e);
+            return;
+        }
         // Shown where it does not stop the pharmacist: a box from a tick
         // would come again every few seconds, over every window.  The
         // description alone; the check that failed goes to the error log,

@@ -318,6 +318,9 @@ public:
         }
         OpeningStatements(const OpeningStatements&) = delete;
         OpeningStatements& operator=(const OpeningStatements&) = delete;
+        // Whether a statement under these was left unanswered (or its wait
+        // ended): every statement after it fails at once.
+        bool stalled() const { return c_.openingStalled_; }
 
     private:
         Connection& c_;

@@ -3,7 +3,9 @@
 // that does not connect, hospital settings that are not there, an error on
 // the way, and the road that ends in the main window.
 
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QLabel>
 #include <QProgressBar>
@@ -11,8 +13,10 @@
 #include <QScopeGuard>
 #include <QStatusBar>
 #include <QTest>
+#include <QTimer>
 #include <QWindow>
 #include <atomic>
+#include <functional>
 #include <optional>
 #include <thread>
 
@@ -47,6 +51,7 @@
 #include "platform/libraries/PhysicianPicker.h"
 #include "platform/libraries/SessionUser.h"
 #include "platform/reports/Printing.h"
+#include "platform/ui/IdleTracker.h"
 #include "platform/ui/ServerWaitView.h"
 #include "platform/ui/SingleInstance.h"
 #include "tests/support/CuttingProxy.h"
@@ -115,7 +120,7 @@ QList<bool> connectedLibraries() {
 }
 
 // Every message box, with what the splash showed at that moment; each is
-// answered OK.
+// answered OK, after `reading` (what goes on while a pharmacist reads it).
 struct Boxes {
     struct Box {
         QString prompt;
@@ -125,11 +130,13 @@ struct Boxes {
         int bar;
     };
     QList<Box> shown;
+    std::function<void()> reading;
     Boxes() {
         ui::setMsgBoxHandler([this](const ui::MsgBoxCall& call) {
             frmSplash& splash = frmSplash::instance();
             shown << Box{call.prompt, call.style, call.title, splash.isVisible(),
                          splash.pb() ? splash.pb()->value() : -1};
+            if (reading) reading();
             return int(ui::vbOK);
         });
     }
@@ -205,6 +212,57 @@ class TestStartup : public QObject {
     int run = 0;
     db::Connection& c() { return tdb->connection(); }
     QString settingsPath() const { return config.filePath(QStringLiteral("pharmacy.ini")); }
+
+    // The log-on's time, short for the tests of a server that stops
+    // answering: 2 seconds (and the grace for the server's own answer).
+    static constexpr int kLogOnLimit = 2;
+    static auto shortLogOnTime() {
+        db::Connection::setConnectTimeout(kLogOnLimit);
+        return qScopeGuard([] { db::Connection::setConnectTimeout(10); });
+    }
+    // A relay between the workstation and the server (the workstation's
+    // settings name it) that holds the first statement holding `text`: the
+    // statement reaches the server, and its answer never comes back.
+    std::unique_ptr<CuttingProxy> relayHolding(const QByteArray& text) {
+        auto relay = std::make_unique<CuttingProxy>(tdb->settings().host, tdb->settings().port);
+        relay->stallOpeningAt(CuttingProxy::Step::None);
+        relay->holdAt(text, true);
+        db::ConnectionSettings through = tdb->settings();
+        through.host = QStringLiteral("127.0.0.1");
+        through.port = relay->port();
+        through.save(settingsPath());
+        return relay;
+    }
+    // The rows of a start-up the relay holds: waited out, or given up with
+    // Esc.
+    static void toldOrGivenUp() {
+        QTest::addColumn<bool>("escape");
+        QTest::newRow("told") << false;
+        QTest::newRow("Esc") << true;
+    }
+    // How a start-up the relay held ended, `ms` after it began: given up
+    // with Esc (`escaped` begun as it was pressed), at once, saying that the
+    // program could not connect, as for a log-on given up; else telling in
+    // one box where the server stopped answering, within the log-on's time
+    // and its grace, and not the command timeout's four minutes.
+    static void endedAsALogOnStep(const Boxes& boxes, qint64 ms, bool escape,
+                                  const std::optional<QElapsedTimer>& escaped, qint64 readingMs = 0) {
+        qInfo("the start-up ended %lld ms after it began", ms);
+        if (escape) {
+            QVERIFY(escaped);
+            const qint64 afterEsc = escaped->elapsed() - readingMs;
+            qInfo("and %lld ms after Esc", afterEsc);
+            QVERIFY2(afterEsc < 1500, qPrintable(QString::number(afterEsc)));
+            QCOMPARE(boxes.prompts(), QStringList{kUnableToConnect});
+            return;
+        }
+        QCOMPARE(boxes.shown.size(), 1);
+        QVERIFY2(boxes.shown[0].prompt.contains(
+                     QStringLiteral("but did not answer its first statements within %1 seconds")
+                         .arg(kLogOnLimit)),
+                 qPrintable(boxes.shown[0].prompt));
+        QVERIFY2(ms < 30000, qPrintable(QString::number(ms)));
+    }
 
 private Q_SLOTS:
     void initTestCase() {
@@ -398,24 +456,12 @@ private Q_SLOTS:
     // minutes: the splash says meanwhile that it waits, and the start-up
     // ends telling where the server stopped answering.  Esc at the splash
     // ends it at once, as a log-on given up.
-    void aServerThatStopsAnsweringAfterTheCheckHoldsTheStartUpNoLonger_data() {
-        QTest::addColumn<bool>("escape");
-        QTest::newRow("told") << false;
-        QTest::newRow("Esc") << true;
-    }
+    void aServerThatStopsAnsweringAfterTheCheckHoldsTheStartUpNoLonger_data() { toldOrGivenUp(); }
     void aServerThatStopsAnsweringAfterTheCheckHoldsTheStartUpNoLonger() {
         QFETCH(bool, escape);
         if (tdb->settings().backend != db::Backend::PostgreSQL) QSKIP("a server that stops answering");
-        constexpr int kLimit = 2;
-        db::Connection::setConnectTimeout(kLimit);
-        const auto limit = qScopeGuard([] { db::Connection::setConnectTimeout(10); });
-        CuttingProxy relay(tdb->settings().host, tdb->settings().port);
-        relay.stallOpeningAt(CuttingProxy::Step::None);
-        relay.holdAt(QByteArray("SELECT Bygeneric"), true);
-        db::ConnectionSettings through = tdb->settings();
-        through.host = QStringLiteral("127.0.0.1");
-        through.port = relay.port();
-        through.save(settingsPath());
+        const auto limit = shortLogOnTime();
+        const std::unique_ptr<CuttingProxy> relay = relayHolding(QByteArray("SELECT Bygeneric"));
 
         Modals modals;
         modals.on(QStringLiteral("frmLogOn"), logOnAs(QStringLiteral("1001"), QStringLiteral("PHARMA")));
@@ -428,7 +474,7 @@ private Q_SLOTS:
         std::thread hand([&] {
             QElapsedTimer waited;
             waited.start();
-            while (!over && relay.stalled() == 0 && waited.elapsed() < 30000)
+            while (!over && relay->stalled() == 0 && waited.elapsed() < 30000)
                 std::this_thread::sleep_for(std::chrono::milliseconds(10));
             std::this_thread::sleep_for(std::chrono::milliseconds(800));
             QMetaObject::invokeMethod(
@@ -453,25 +499,177 @@ private Q_SLOTS:
         over = true;
         hand.join();
         VERIFY_MODALS(modals);
-        QCOMPARE(relay.stalled(), 1);
+        QCOMPARE(relay->stalled(), 1);
         QCOMPARE(toldOnSplash, ui::kServerWaitText);
         QVERIFY(!frmSplash::instance().isLoaded());
         QVERIFY(!gMainWindow);
-        qInfo("the start-up ended %lld ms after it began", ms);
-        if (escape) {
-            QVERIFY(escaped);
-            qInfo("and %lld ms after Esc", escaped->elapsed());
-            QVERIFY2(escaped->elapsed() < 1500, qPrintable(QString::number(escaped->elapsed())));
-            QCOMPARE(boxes.prompts(), QStringList{kUnableToConnect});
-            return;
-        }
-        QCOMPARE(boxes.shown.size(), 1);
-        QVERIFY2(boxes.shown[0].prompt.contains(
-                     QStringLiteral("but did not answer its first statements within %1 seconds").arg(kLimit)),
-                 qPrintable(boxes.shown[0].prompt));
-        // The log-on's time and its grace, and not the command timeout's
-        // four minutes.
-        QVERIFY2(ms < 30000, qPrintable(QString::number(ms)));
+        endedAsALogOnStep(boxes, ms, escape, escaped);
+    }
+
+    // The main window's first activation asks for the work shift: the
+    // log-on's last step.  While Shift Entry is up the window behind it asks
+    // the server nothing (its checks come every second), so Esc there is
+    // answered at once (Shift Entry stays: the session needs a shift) and
+    // Enter is taken at once; the window's first checks come after the
+    // shift and are steps of the start-up too: one the server leaves
+    // unanswered (the emergency room's pending requests, held at a relay)
+    // is told within the log-on's time and ends the start-up, and Esc while
+    // it waits ends it at once, as a log-on given up.  While the last box
+    // is read, the window behind it (with its shift) asks the server
+    // nothing more, nor opens a session again.  Never a main window without
+    // a shift.
+    void theWindowsFirstChecksComeAfterTheShiftWithinTheLogOnsTime_data() { toldOrGivenUp(); }
+    void theWindowsFirstChecksComeAfterTheShiftWithinTheLogOnsTime() {
+        QFETCH(bool, escape);
+        if (tdb->settings().backend != db::Backend::PostgreSQL) QSKIP("a server that stops answering");
+        const auto limit = shortLogOnTime();
+        const std::unique_ptr<CuttingProxy> relay =
+            relayHolding(QByteArray("s.IsEmergencyRoom = 1 JOIN Patient_Data.tbOutPatient"));
+        setMainWindowFactory([] { return new frmPharma; });
+        Modals modals;
+        modals.on(QStringLiteral("frmLogOn"), logOnAs(QStringLiteral("1001"), QStringLiteral("PHARMA")));
+        // Shift Entry is left to the pharmacist's hands below.
+        modals.on(QStringLiteral("frmShift"), [](ui::Form&) {});
+        Boxes boxes;
+        // The box is read for a while: the window's checks come every second.
+        QString captionAtBox;
+        int connectionsAtBox = -1, connectionsAfterBox = -1;
+        qint64 readMs = 0;
+        boxes.reading = [&] {
+            captionAtBox = gMainWindow ? gMainWindow->Caption() : QString();
+            connectionsAtBox = relay->connections();
+            QElapsedTimer reading;
+            reading.start();
+            QEventLoop read;
+            QTimer::singleShot(2500, Qt::PreciseTimer, &read, &QEventLoop::quit);
+            read.exec();
+            readMs += reading.elapsed();
+            connectionsAfterBox = relay->connections();
+        };
+        // The hands work on a thread of their own, so that their keys come
+        // as a user's do, also while the program waits for the server: a
+        // moment after Shift Entry shows, Esc, and half a second later a look
+        // whether Shift Entry is still up; then Enter on the shift proposed,
+        // and half a second later a look again; with Esc, Esc once the relay
+        // holds the check and its wait has lasted a moment.
+        std::atomic<bool> over = false, shiftShown = false, shiftUpAfterEsc = false, shiftUpAfterEnter = true;
+        std::atomic<int> heldBeforeEnter = -1;
+        std::optional<QElapsedTimer> escaped;
+        const auto onScreen = [](std::function<void()> f) {
+            QMetaObject::invokeMethod(qApp, std::move(f), Qt::QueuedConnection);
+        };
+        const auto press = [](Qt::Key key) {
+            QWidget* w = QApplication::focusWidget();
+            if (!w) w = QApplication::activeWindow();
+            if (w) QTest::keyClick(w, key);
+        };
+        const auto sleep = [](int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); };
+        std::thread hand([&] {
+            QElapsedTimer waited;
+            waited.start();
+            while (!over && !shiftShown && waited.elapsed() < 60000) {
+                onScreen([&] { shiftShown = frmShift::instance().isVisible(); });
+                sleep(50);
+            }
+            if (over) return;
+            sleep(1500);
+            onScreen([&] { press(Qt::Key_Escape); });
+            sleep(500);
+            onScreen([&] {
+                shiftUpAfterEsc = frmShift::instance().isVisible();
+                heldBeforeEnter = relay->stalled();
+                press(Qt::Key_Return);
+            });
+            sleep(500);
+            onScreen([&] { shiftUpAfterEnter = frmShift::instance().isLoaded(); });
+            if (!escape) return;
+            while (!over && relay->stalled() == 0 && waited.elapsed() < 60000) sleep(10);
+            sleep(800);
+            onScreen([&] {
+                escaped.emplace();
+                escaped->start();
+                press(Qt::Key_Escape);
+            });
+        });
+        QElapsedTimer took;
+        took.start();
+        Main();
+        const qint64 ms = took.elapsed();
+        over = true;
+        hand.join();
+        QCoreApplication::sendPostedEvents(qApp, QEvent::MetaCall);
+        VERIFY_MODALS(modals);
+        QCOMPARE(relay->stalled(), 1);
+        QVERIFY(shiftShown);
+        // Nothing was asked while Shift Entry was up.
+        QCOMPARE(heldBeforeEnter.load(), 0);
+        QVERIFY2(shiftUpAfterEsc, "Esc closed the first Shift Entry");
+        QVERIFY2(!shiftUpAfterEnter, "Shift Entry was still up half a second after Enter");
+        QVERIFY(!gMainWindow);
+        endedAsALogOnStep(boxes, ms - readMs, escape, escaped, readMs);
+        QVERIFY2(captionAtBox.contains(QStringLiteral(" Shift) v.2.5.7")), qPrintable(captionAtBox));
+        QCOMPARE(connectionsAfterBox, connectionsAtBox);
+    }
+
+    // Shift Entry's own statements are steps of the log-on as well: its read
+    // of the shifts' names left unanswered is told within the log-on's time,
+    // Shift Entry does not open, and the start-up ends.
+    void aShiftEntryWhoseReadIsHeldEndsTheStartUpWithinTheLogOnsTime() {
+        if (tdb->settings().backend != db::Backend::PostgreSQL) QSKIP("a server that stops answering");
+        const auto limit = shortLogOnTime();
+        const std::unique_ptr<CuttingProxy> relay =
+            relayHolding(QByteArray("AS ThirdShift FROM Inventory.tbShiftDesc"));
+        setMainWindowFactory([] { return new frmPharma; });
+        Modals modals;
+        modals.on(QStringLiteral("frmLogOn"), logOnAs(QStringLiteral("1001"), QStringLiteral("PHARMA")));
+        Boxes boxes;
+        QElapsedTimer took;
+        took.start();
+        Main();
+        const qint64 ms = took.elapsed();
+        VERIFY_MODALS(modals);
+        QCOMPARE(relay->stalled(), 1);
+        QCOMPARE(modals.shown(), QStringList{QStringLiteral("frmLogOn")});
+        QVERIFY(!gMainWindow);
+        endedAsALogOnStep(boxes, ms, false, std::nullopt);
+    }
+
+    // The session may lock over the first Shift Entry (nobody at the
+    // workstation for the idle limit); the exit chosen at the lock screen
+    // ends the program there: no main window is left, nor Shift Entry, and
+    // nothing of the start-up outlives the session's connection.
+    void leavingTheLockScreenOverTheFirstShiftEntryEndsTheProgram() {
+        setMainWindowFactory([] { return new frmPharma; });
+        qint64 now = 1'000'000;
+        ui::IdleTracker::instance().setClock([&now] { return now; });
+        const auto clock = qScopeGuard([] { ui::IdleTracker::instance().setClock({}); });
+        int ended = 0;
+        setEndProgramHandler([&ended] {
+            ++ended;
+            for (QWidget* w : QApplication::topLevelWidgets()) w->hide();
+            QCoreApplication::quit();
+        });
+        const auto endHandler = qScopeGuard([] { setEndProgramHandler({}); });
+        Modals modals;
+        modals.on(QStringLiteral("frmLogOn"), logOnAs(QStringLiteral("1001"), QStringLiteral("PHARMA")));
+        modals.on(QStringLiteral("frmShift"), [&now](ui::Form&) {
+            now += 3'600'000;
+            static_cast<frmPharma*>(gMainWindow)->TimerAutoLock_Timer();
+        });
+        modals.on(QStringLiteral("frmLogOff"),
+                  [](ui::Form& f) { pressKey(f, QStringLiteral("txtEmplNo"), Qt::Key_Escape); });
+        Messages messages;
+        messages.expect(QStringLiteral("Are you sure to exit this program?"), ui::vbYes);
+        const int code = RunProgram();
+        VERIFY_MODALS(modals);
+        VERIFY_MESSAGES(messages);
+        QCOMPARE(modals.shown(),
+                 (QStringList{QStringLiteral("frmLogOn"), QStringLiteral("frmShift"), QStringLiteral("frmLogOff")}));
+        QCOMPARE(ended, 1);
+        QCOMPARE(code, 0);
+        QVERIFY(!gMainWindow);
+        QVERIFY(!gUser);
+        QVERIFY(!frmShift::instance().isLoaded());
     }
 
     void anErrorOnTheWayIsReportedAndEndsTheStartUp() {

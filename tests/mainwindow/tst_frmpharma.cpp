@@ -4,6 +4,7 @@
 // the release of the session.
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QTest>
 
@@ -114,13 +115,32 @@ private Q_SLOTS:
         VERIFY_MODALS(modals);
     }
 
-    void aShiftDialogClosedWithoutOkLeavesTheDesignCaption() {
+    // The session cannot work without a shift: Esc and the close box leave
+    // the first Shift Entry up, and OK then takes the shift chosen.
+    void theFirstShiftEntryIsLeftOnlyWithAShift_data() {
+        QTest::addColumn<bool>("closeBox");
+        QTest::newRow("Esc") << false;
+        QTest::newRow("close box") << true;
+    }
+    void theFirstShiftEntryIsLeftOnlyWithAShift() {
+        QFETCH(bool, closeBox);
         Modals modals;
-        modals.on(QStringLiteral("frmShift"), [](ui::Form& f) { f.window()->close(); });
+        bool stayedUp = false;
+        modals.on(QStringLiteral("frmShift"), [&](ui::Form& f) {
+            if (closeBox) {
+                f.window()->close();
+            } else {
+                QWidget* focus = QApplication::focusWidget();
+                QTest::keyClick(focus ? focus : f.window(), Qt::Key_Escape);
+            }
+            stayedUp = f.isVisible();
+            chooseShift("optThird")(f);
+        });
         frmPharma& w = open();
         VERIFY_MODALS(modals);
-        QCOMPARE(w.Caption(), QStringLiteral("Pharmacy Dispensing"));
-        QCOMPARE(frmShift::instance().Shift, qint16(0));
+        QVERIFY(stayedUp);
+        QCOMPARE(w.Caption(), QStringLiteral("Pharmacy Dispensing (Third Shift) v.1.4.2"));
+        QCOMPARE(frmShift::instance().Shift, qint16(3));
         QVERIFY(!gFirstActivate);
     }
 
