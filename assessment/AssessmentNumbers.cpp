@@ -39,7 +39,15 @@ qint64 SlipCounterValue(const QString& normalised) {
     return normalised.mid(kPrefix.size()).toLongLong();
 }
 
-bool CheckSlipExists(db::Connection& connection, const QString& number) {
+const QString& SlipFoundSql() {
+    // Three forms, whichever the number has (one repeated where it has
+    // fewer), so the statement is the same for every number.
+    static const QString sql = QStringLiteral(
+        "SELECT RefNum FROM Billing.tbCashAssessment WHERE RefNum IN (?, ?, ?) AND RevenueID = ? LIMIT 1");
+    return sql;
+}
+
+QVariantList SlipFoundValues(const QString& number) {
     // Both forms the series write, so the look-up stays on the number's
     // index.
     QStringList forms{number};
@@ -51,20 +59,14 @@ bool CheckSlipExists(db::Connection& connection, const QString& number) {
             forms << kPrefix + (QString(kDigits, QLatin1Char('0')) + plain).right(kDigits);
         if (!forms.contains(number)) forms << number;
     }
-    QStringList marks;
-    db::Params params;
-    for (const QString& f : forms) {
-        marks << QStringLiteral("?");
-        params << f;
-    }
-    params << kPrefix;
-    return connection
-               .query(
-                   QStringLiteral(
-                       "SELECT RefNum FROM Billing.tbCashAssessment WHERE RefNum IN (%1) AND RevenueID = ?")
-                       .arg(marks.join(QStringLiteral(", "))),
-                   params)
-               .recordCount() > 0;
+    QVariantList values;
+    for (int i = 0; i < 3; ++i) values << forms.value(i, forms.first());
+    values << kPrefix;
+    return values;
+}
+
+bool CheckSlipExists(db::Connection& connection, const QString& number) {
+    return !connection.query(SlipFoundSql(), SlipFoundValues(number)).eof();
 }
 
 void UpdateRefNum(db::Connection& connection, qint64 next) {

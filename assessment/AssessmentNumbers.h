@@ -5,6 +5,7 @@
 // carries it, and the counter set to it.
 
 #include <QString>
+#include <QVariantList>
 #include <optional>
 
 namespace db {
@@ -28,6 +29,11 @@ qint64 SlipCounterValue(const QString& normalised);
 // stores "PH57", the pre-numbered one "PH00000057", and both are the same
 // slip.  Any other text is compared as it is.
 bool CheckSlipExists(db::Connection& connection, const QString& number);
+// The same look-up as a statement and its values, for a save that reads it
+// with its other reads or checks it with its writes: a row when the number
+// is carried.
+const QString& SlipFoundSql();
+QVariantList SlipFoundValues(const QString& number);
 
 // Sets the next number of the pre-numbered series (the counter row is made
 // when the hospital has none yet).

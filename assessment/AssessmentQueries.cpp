@@ -90,24 +90,33 @@ QString GenericName(db::Connection& connection, const QString& itemCode) {
     return rs.eof() ? QString() : rs.text(QStringLiteral("Generic"));
 }
 
-QHash<QString, QString> GenericNames(db::Connection& connection, const QStringList& itemCodes) {
-    QHash<QString, QString> names;
+GenericNamesRead GenericNamesStatement(const QStringList& itemCodes) {
+    GenericNamesRead read;
     QStringList codes;
     for (const QString& code : itemCodes)
         if (const QString trimmed = vb::Trim(code); !trimmed.isEmpty() && !codes.contains(trimmed))
             codes << trimmed;
-    if (codes.isEmpty()) return names;
-    db::Params params;
-    for (const QString& code : codes) params << code;
-    db::Recordset rs = connection.query(
+    if (codes.isEmpty()) return read;
+    for (const QString& code : codes) read.params << code;
+    read.sql =
         QStringLiteral(
             "SELECT m.ItemID, g.GenericName FROM Inventory.tbInvMaster m JOIN Inventory.tbInvGeneric g "
             "ON g.GenericID = m.GenericID WHERE m.ItemID IN (%1)")
-            .arg(QStringList(codes.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
-        params);
-    for (; !rs.eof(); rs.moveNext())
+            .arg(QStringList(codes.size(), QStringLiteral("?")).join(QStringLiteral(", ")));
+    return read;
+}
+
+QHash<QString, QString> GenericNamesOf(db::Recordset rs) {
+    QHash<QString, QString> names;
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
         names.insert(vb::Trim(rs.text(QStringLiteral("ItemID"))), rs.text(QStringLiteral("GenericName")));
     return names;
+}
+
+QHash<QString, QString> GenericNames(db::Connection& connection, const QStringList& itemCodes) {
+    const GenericNamesRead read = GenericNamesStatement(itemCodes);
+    if (read.sql.isEmpty()) return {};
+    return GenericNamesOf(connection.query(read.sql, read.params));
 }
 
 QSet<QString> SupplyItems(db::Connection& connection, const QStringList& itemCodes) {

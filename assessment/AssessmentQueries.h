@@ -9,7 +9,10 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 #include <optional>
+
+#include "platform/db/Recordset.h"
 
 namespace db {
 class Connection;
@@ -59,6 +62,15 @@ QString GenericName(db::Connection& connection, const QString& itemCode);
 // item's generic name by its code (trimmed); an item without one is not
 // among them.
 QHash<QString, QString> GenericNames(db::Connection& connection, const QStringList& itemCodes);
+// The same as a statement and its values, for a save that reads it with
+// its other reads (an empty text: no code to look up), and the names its
+// rows give.
+struct GenericNamesRead {
+    QString sql;
+    QVariantList params;
+};
+GenericNamesRead GenericNamesStatement(const QStringList& itemCodes);
+QHash<QString, QString> GenericNamesOf(db::Recordset rows);
 
 // The items among `itemCodes` that are supplies (medicare type "3"), which
 // take no cash discount where the hospital excludes them; one statement

@@ -1,5 +1,7 @@
 #include "assessment/AssessmentSave.h"
 
+#include <algorithm>
+
 #include "assessment/AssessmentQueries.h"
 #include "assessment/CashSale.h"
 #include "core/PostedFigures.h"
@@ -8,7 +10,7 @@
 #include "platform/base/VbValues.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Pipeline.h"
-#include "platform/db/Retry.h"
+#include "platform/db/Save.h"
 #include "platform/db/ValueCheck.h"
 
 namespace assessment {
@@ -180,6 +182,9 @@ db::NumberCounter AutomaticSeries() {
     n.kind = QStringLiteral("assessment");
     n.seed = SeedFromSavedAssessments;
     n.format = AssessmentNumberText;
+    // "PH41" and "PH00000041" are one number.
+    n.usedSql = SlipFoundSql();
+    n.usedParams = SlipFoundValues;
     return n;
 }
 
@@ -189,6 +194,8 @@ db::NumberCounter PreNumberedSeries() {
     n.valueColumn = QStringLiteral("PreNumberAssessment");
     n.kind = QStringLiteral("assessment");
     n.format = AssessmentNumberText;
+    n.usedSql = SlipFoundSql();
+    n.usedParams = SlipFoundValues;
     return n;
 }
 
@@ -348,6 +355,112 @@ QVariantList GlobalAssessRecord::values(SaveKind kind) const {
 
 // ---- The save
 
+namespace {
+
+// A line to save: the grid's line and its record, made and checked once;
+// the number goes in when it is known.
+struct Filled {
+    const AssessmentLine* line;
+    GlobalAssessRecord record;
+};
+
+void numberLines(QList<Filled>& filled, const QString& number) {
+    for (Filled& f : filled) f.record.number = number;
+}
+
+// The lines' generic names, read with the save's other reads (nothing to
+// read without a coded line).
+std::shared_ptr<const db::Recordset> readGenerics(db::Save& save, const QList<Filled>& filled) {
+    QStringList codes;
+    for (const Filled& f : filled) codes << f.line->code;
+    const GenericNamesRead read = GenericNamesStatement(codes);
+    return read.sql.isEmpty() ? nullptr : save.read(read.sql, read.params);
+}
+
+QHash<QString, QString> genericsOf(const std::shared_ptr<const db::Recordset>& rows) {
+    return rows ? GenericNamesOf(*rows) : QHash<QString, QString>();
+}
+
+// How many documents a number's look-up finds (`foundSql`: SlipFoundSql, a
+// series' usedSql), for a check that goes with the writes.
+QString countOf(const QString& foundSql) {
+    return QStringLiteral("SELECT COUNT(*) FROM (%1) found").arg(foundSql);
+}
+
+SaveMessage numberTaken() {
+    return SaveMessage{kNumberTaken, kInformation, QStringLiteral("Message")};
+}
+
+// A typed number another workstation saved between the save's reads and
+// its writes: the save's answer is then the refusal it would have had.
+struct TypedNumberTaken {};
+
+// The number the next save of `series` takes, from its counter as read
+// (`counter`): a series not started yet at its seed, the numbers `used`
+// passed over.
+qint64 nextNumber(db::Connection& c, const db::NumberCounter& series, const db::Recordset& counter,
+                  const QSet<qint64>& used) {
+    const QVariant stored = counter.eof() ? QVariant() : counter.field(0);
+    qint64 value = series.firstValue;
+    if (!stored.isNull() && stored.toLongLong() >= series.firstValue)
+        value = stored.toLongLong();
+    else if (series.seed)
+        value = qMax(series.seed(c), series.firstValue);
+    while (used.contains(value)) ++value;
+    return value;
+}
+
+// The numbers looked at after one found used, with the preview's next
+// reads.
+constexpr int kUsedWindow = 16;
+
+// The preview: the slip's rows staged in the preview area under the number
+// the next save will take, the series left where it stands, the rows an
+// earlier preview of the number left erased.  Its reads (the counter, the
+// generic names), then its writes with the number's check that no saved
+// assessment carries it; a number found carried is passed over by the
+// preview's next run, which looks at the numbers after it with its reads.
+SaveResult previewSlip(db::Connection& c, const db::NumberCounter& series, QList<Filled>& filled,
+                       const DiscountContext& d, SaveKind kind) {
+    QSet<qint64> used;
+    return db::save(c, [&](db::Save& save) {
+        // Its first round trip.
+        const auto counter =
+            save.read(QStringLiteral("SELECT %1 FROM %2 LIMIT 1").arg(series.valueColumn, series.table));
+        const auto genericRows = readGenerics(save, filled);
+        QList<std::pair<qint64, std::shared_ptr<const db::Recordset>>> window;
+        if (!used.isEmpty()) {
+            const qint64 from = *std::max_element(used.cbegin(), used.cend()) + 1;
+            for (qint64 v = from; v < from + kUsedWindow; ++v)
+                window.append({v, save.read(countOf(series.usedSql), series.usedValues(series.text(v)))});
+        }
+        save.sendReads();
+        for (const auto& [v, found] : window)
+            if (found->field(0).toLongLong() > 0) used.insert(v);
+        const qint64 value = nextNumber(c, series, *counter, used);
+        SaveResult r;
+        r.number = series.text(value);
+        // Its second.
+        db::Pipeline::check(c, countOf(series.usedSql), series.usedValues(r.number),
+                            db::Expect::rows(
+                                0,
+                                [&used, value](qint64) {
+                                    used.insert(value);
+                                    throw db::SaveRestart{};
+                                },
+                                QStringLiteral("the previewed assessment number unused")));
+        eraseSlip(c, r.number, true);
+        numberLines(filled, r.number);
+        const QHash<QString, QString> generics = genericsOf(genericRows);
+        for (const Filled& f : filled) stagePrintRow(c, f.record, *f.line, generics, d, kind, true);
+        save.commit();
+        r.saved = true;
+        return r;
+    });
+}
+
+}  // namespace
+
 SaveResult SaveAssessment(db::Connection& c, const AssessmentLines& lines, const DiscountContext& d,
                           const AssessmentHeader& h, const SaveOptions& o) {
     const bool typed = o.kind == SaveKind::Typed;
@@ -361,81 +474,67 @@ SaveResult SaveAssessment(db::Connection& c, const AssessmentLines& lines, const
         // nothing is saved: the text is recorded as it stands.
         if (const std::optional<QString> listed = ListedPercentInForce(d))
             mdlMain::CheckPercentText(QStringLiteral("discount rate"), *listed);
-        // Each filled line's record, made and checked once; the number
-        // goes in when it is known.
-        struct Filled {
-            const AssessmentLine* line;
-            GlobalAssessRecord record;
-        };
         QList<Filled> filled;
+        double total = 0;
         for (const AssessmentLine& l : lines.lines()) {
             if (l.code.isEmpty()) continue;
             filled.append({&l, LineRecord(o.typedNumber, h, l, d, o.kind)});
             checkRecord(filled.last().record, h);
-        }
-        const auto numbered = [&](const QString& number) {
-            for (Filled& f : filled) f.record.number = number;
-        };
-        const auto isUsed = [&c](const QString& number) { return CheckSlipExists(c, number); };
-        // What the slip prints of the items, read once for all the lines.
-        QHash<QString, QString> generics;
-        if (o.print || o.preview) {
-            QStringList codes;
-            for (const Filled& f : filled) codes << f.line->code;
-            generics = GenericNames(c, codes);
+            total += num(l.amount);
         }
         const db::NumberCounter series = typed || o.preNumbered ? PreNumberedSeries() : AutomaticSeries();
-        SaveResult r;
-        if (o.preview && !typed) {
-            // The number the next save will take; the series stays.
-            r.number = db::peekNumber(c, series, isUsed);
-            db::Transaction tx(c);
-            eraseSlip(c, r.number, true);
-            numbered(r.number);
-            for (const Filled& f : filled) stagePrintRow(c, f.record, *f.line, generics, d, o.kind, true);
-            tx.commit();
-            r.saved = true;
+        if (o.preview && !typed) return previewSlip(c, series, filled, d, o.kind);
+        const QString description = QStringLiteral("an assessment of %1 for %2")
+                                        .arg(h.buyerName, vb::Format(total, QStringLiteral("#,##0.00")));
+        try {
+            return db::save(c, [&](db::Save& save) {
+                save.describe(QStringLiteral("assessment"), description);
+                // Its first round trip: what the slip prints of the items,
+                // the series' counter, the typed number looked for (after
+                // the counter, which a save that runs again locks).
+                const auto genericRows = o.print ? readGenerics(save, filled) : nullptr;
+                db::Save::Numbers& numbers = save.numbers(series);
+                const auto typedFound =
+                    typed ? save.read(SlipFoundSql(), SlipFoundValues(o.typedNumber)) : nullptr;
+                save.sendReads();
+                SaveResult r;
+                if (typedFound && !typedFound->eof()) {
+                    r.refusal = numberTaken();
+                    return r;
+                }
+                // Its second: the series moved on first, so that saves of
+                // the series (and of the typed numbers, kept in the same
+                // row) take their turns from here; the typed number still
+                // free once they did; the lines and the slip's rows.
+                const QString claimed = save.take(numbers).first();
+                if (typed) {
+                    db::Pipeline::check(c, countOf(SlipFoundSql()), SlipFoundValues(o.typedNumber),
+                                        db::Expect::rows(
+                                            0, [](qint64) { throw TypedNumberTaken{}; },
+                                            QStringLiteral("the typed assessment number unused")));
+                    r.number = o.typedNumber;
+                    c.noteDocument(r.number);
+                } else {
+                    r.number = claimed;
+                }
+                if (typed || o.preNumbered)
+                    r.nextTypedNumber = PreNumberedText(*AssessmentNumberValue(claimed) + 1);
+                if (o.print) eraseSlip(c, r.number, false);
+                numberLines(filled, r.number);
+                const QHash<QString, QString> generics = genericsOf(genericRows);
+                for (const Filled& f : filled) {
+                    recordLine(c, f.record, h, *f.line, o.kind);
+                    if (o.print) stagePrintRow(c, f.record, *f.line, generics, d, o.kind, false);
+                }
+                save.commit();
+                r.saved = true;
+                return r;
+            });
+        } catch (const TypedNumberTaken&) {
+            SaveResult r;
+            r.refusal = numberTaken();
             return r;
         }
-        db::retryOnConflict(c, [&] {
-            r = SaveResult{};
-            // Its statements sent together (db::Pipeline): the counter read
-            // with the BEGIN, the number looked for, then the lines with the
-            // COMMIT.
-            db::Pipeline together(c);
-            db::Transaction tx(c);
-            double total = 0;
-            for (const Filled& f : filled) total += num(f.line->amount);
-            c.describeSave(QStringLiteral("assessment"),
-                           QStringLiteral("an assessment of %1 for %2")
-                               .arg(h.buyerName, vb::Format(total, QStringLiteral("#,##0.00"))));
-            // First: the counter row locked and the series moved on, so a
-            // save of another workstation waits here and then reads the
-            // counter this one leaves.
-            const QString claimed = db::claimNumber(c, series, isUsed);
-            if (typed) {
-                // The typed number, checked while the counter is locked.
-                if (CheckSlipExists(c, o.typedNumber)) {
-                    r.refusal = SaveMessage{kNumberTaken, kInformation, QStringLiteral("Message")};
-                    return;
-                }
-                r.number = o.typedNumber;
-                c.noteDocument(r.number);
-            } else {
-                r.number = claimed;
-            }
-            if (typed || o.preNumbered)
-                r.nextTypedNumber = PreNumberedText(*AssessmentNumberValue(claimed) + 1);
-            if (o.print) eraseSlip(c, r.number, false);
-            numbered(r.number);
-            for (const Filled& f : filled) {
-                recordLine(c, f.record, h, *f.line, o.kind);
-                if (o.print) stagePrintRow(c, f.record, *f.line, generics, d, o.kind, false);
-            }
-            tx.commit();
-            r.saved = true;
-        });
-        return r;
     });
 }
 

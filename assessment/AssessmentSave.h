@@ -3,9 +3,10 @@
 // Saving a counter assessment, without a window: the checks of its lines,
 // the assessment-number series, one line record per line
 // ("Inventory.dbo.Pharma_GlobalAssess"), the slip's print rows, all in one
-// transaction whose first statement claims the number (the counter row
-// locked), so an assessment and its number land together and two
-// workstations never get one number.  The screen asks the supervisor,
+// save (db::save): what it reads (the series' counter, a typed number
+// looked for, the items' generic names), then its writes, the counter moved
+// on first among them, so an assessment and its number land together and
+// two workstations never get one number.  The screen asks the supervisor,
 // collects what the buyer and the discount are, calls SaveAssessment and
 // shows its answer; the cash screens of the transcription sales save their
 // own documents the same way.
@@ -178,12 +179,13 @@ inline const QString kNumberTaken =
     QStringLiteral("Cash slip number already exists! Please check your series number.");
 
 // Saves (or previews) the coded lines in grid order, after the checks of
-// CheckEntries have passed.  One transaction: the number claimed first,
-// then the earlier print rows of the number erased and each line recorded
-// with its print row.  A typed number found saved refuses the save and
-// writes nothing, as does a value no line may keep: the percent a list
-// gives the discount in force (ListedPercentInForce) must be a figure from
-// none to 100.  A database failure passes on (its source
+// CheckEntries have passed.  One save: the number taken first among its
+// writes, then the earlier print rows of the number erased and each line
+// recorded with its print row.  A typed number found saved (when the save
+// reads, or saved by another workstation before the save's writes reach
+// the server) refuses the save and writes nothing, as does a value no line
+// may keep: the percent a list gives the discount in force
+// (ListedPercentInForce) must be a figure from none to 100.  A database failure passes on (its source
 // "frmCashEntry.SaveAssessment" or "frmCashEntry.SaveAssessmentManual") and
 // leaves nothing written, the counter included.
 SaveResult SaveAssessment(db::Connection& c, const AssessmentLines& lines, const DiscountContext& d,

@@ -197,8 +197,11 @@ bool saving(db::Connection& c, const char* label) {
     const QList<bench::Sent> sent = bench::sentBy(c, [&] { claimed = programSave(c, lines, d, h, o); });
     bench::Claim claim;
     claim.counterTable = QStringLiteral("Billing.tbAssessmentNum");
+    // The number's two forms, and the counter's value as the save read it
+    // (text, which the counter's move expects to find still there).
     claim.texts = [](qint64 value) {
-        return QStringList{assessment::AssessmentNumberText(value), assessment::PreNumberedText(value)};
+        return QStringList{assessment::AssessmentNumberText(value), assessment::PreNumberedText(value),
+                           QString::number(value)};
     };
     claim.claimed = assessment::AssessmentNumberValue(claimed).value_or(0);
     bench::BareSave bare(c, sent, work(), claim);

@@ -58,10 +58,11 @@ posting::ChargeLines slipLines(int count = kLines) {
 // The save as the screens make it; answers the slip's number.
 QString viaSave(db::Connection& c, const posting::ChargeSlipRules& rules, int count = kLines) {
     posting::ChargeLines lines = slipLines(count);
-    const posting::ChargePass pass =
-        posting::PostChargePass(c, lines, bench::outPatientCharge(c, QStringLiteral("BENCH-WS")), rules);
-    if (pass.rows.size() != count) throw AppError(QString(), QStringLiteral("the slip was not posted whole"));
-    return pass.number;
+    const posting::ChargeSave saved =
+        posting::PostChargeSave(c, lines, bench::outPatientCharge(c, QStringLiteral("BENCH-WS")), rules);
+    if (saved.rows.size() != 1 || saved.rows.first().size() != count)
+        throw AppError(QString(), QStringLiteral("the slip was not posted whole"));
+    return saved.numbers.first();
 }
 
 // The work a save must send.

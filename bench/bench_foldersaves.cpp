@@ -114,10 +114,10 @@ int child(const QString& folder, int slips, int pause, int offset, const QString
         posting::ChargeLines lines = bench::outPatientSlip(QStringLiteral("F"), kLines);
         QElapsedTimer t;
         t.start();
-        const posting::ChargePass pass =
-            posting::PostChargePass(*c, lines, bench::outPatientCharge(*c, host), rules);
+        const posting::ChargeSave saved =
+            posting::PostChargeSave(*c, lines, bench::outPatientCharge(*c, host), rules);
         times.push_back(t.nsecsElapsed() / 1e6);
-        if (pass.rows.size() != kLines) return 3;
+        if (saved.rows.size() != 1 || saved.rows.first().size() != kLines) return 3;
         if (pause > 0) QThread::msleep(pause);
     }
     std::printf("done %d", c->filesCheckedAgain());

@@ -4,12 +4,13 @@
 
 #include "assessment/CashSale.h"
 #include "cashsales/CashSaleLine.h"
+#include "cashsales/HeldNumbers.h"
 #include "core/PostedFigures.h"
 #include "platform/base/AppError.h"
 #include "platform/base/VbValues.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Pipeline.h"
-#include "platform/db/Retry.h"
+#include "platform/db/Save.h"
 #include "platform/db/ValueCheck.h"
 #include "platform/libraries/StockCardPosting.h"
 #include "posting/ChargeSlipPosting.h"
@@ -35,9 +36,8 @@ QString lineNumber(int row) {
 // `refused` runs when the line refused it.
 void credit(db::Connection& c, qint64 lineId, qint64 givenLineId, double quantity,
             const std::function<void()>& refused) {
-    const auto check = [refused](int changed) {
-        if (changed != 1) refused();
-    };
+    const db::Expect check = db::Expect::rows(
+        1, [refused](qint64) { refused(); }, QStringLiteral("a line credited"));
     if (lineId == 0 && givenLineId != 0) {
         db::Pipeline::write(
             c,
@@ -59,9 +59,8 @@ void credit(db::Connection& c, qint64 lineId, qint64 givenLineId, double quantit
 // saw, sent with the save's next statements (db::Pipeline); `refused` runs
 // when it is not.
 void takeBackRest(db::Connection& c, const PaidLine& l, const std::function<void()>& refused) {
-    const auto check = [refused](int changed) {
-        if (changed != 1) refused();
-    };
+    const db::Expect check = db::Expect::rows(
+        1, [refused](qint64) { refused(); }, QStringLiteral("a line taken back"));
     if (l.lineId == 0 && l.givenLineId != 0) {
         db::Pipeline::write(c,
                             QStringLiteral("UPDATE Inventory.tbInvStockcard SET QtyCredited = Quantity WHERE "
@@ -298,26 +297,28 @@ PostedReplacement SaveReplacement(db::Connection& c, const PaidReceipt& receipt,
                 throw Refused{TakenBackMessage(c, receipt.refNum, l.lineId, l.givenLineId), dbErrWorkTaken};
             });
     };
-    PostedReplacement posted;
+    // The lines the replacement marks, answered with its COMMIT.
+    std::shared_ptr<const db::Recordset> marked;
     slip.afterLines = [&](const QString& number) {
         // The replacement's lines are cash lines of the receipt, as the
         // sale's are: never out-patient income.  The lines not yet marked
         // are this replacement's, and no earlier one's.
-        posted = PostedReplacement();
-        db::Recordset marked = c.query(
+        marked = db::Pipeline::later(
+            c,
             QStringLiteral("UPDATE Inventory.tbInvStockcard SET CashIDnum = IdNum WHERE RefNum = ? AND "
                            "TransType IS NULL AND CashIDnum IS NULL RETURNING StockCardID"),
             {number});
-        for (marked.moveFirst(); !marked.eof(); marked.moveNext()) {
-            const qint64 line = marked.field(QStringLiteral("StockCardID")).toLongLong();
-            posted.firstLine = posted.firstLine == 0 ? line : std::min(posted.firstLine, line);
-            posted.lastLine = std::max(posted.lastLine, line);
-        }
     };
     try {
         posting::PostChargeSlip(c, slip);
     } catch (const Refused& r) {
         throw AppError(QString(), r.message, r.number);
+    }
+    PostedReplacement posted;
+    for (int row = 0; marked && row < marked->recordCount(); ++row) {
+        const qint64 line = marked->value(row, 0).toLongLong();
+        posted.firstLine = posted.firstLine == 0 ? line : std::min(posted.firstLine, line);
+        posted.lastLine = std::max(posted.lastLine, line);
     }
     return posted;
 }
@@ -474,43 +475,49 @@ QString SaveCreditAdvice(db::Connection& c, const QList<AdviceLine>& lines, cons
         const QString refusal = CheckAdviceQuantity(lines, row, posting::num(lines.at(row - 1).quantity));
         if (!refusal.isEmpty()) throw AppError(QString(), refusal);
     }
+    const db::NumberCounter series = AdviceSeries();
+    const QString held = QStringLiteral("the advice numbers");
     try {
         return db::sourced(QStringLiteral("frmReturnCash.SaveCreditAdvise"), [&] {
-            return db::retryOnConflict(c, [&] {
-                // Its statements sent together (db::Pipeline.h): the lines
-                // taken back with the counter's read, the advice's rows with
-                // the COMMIT.
-                db::Pipeline together(c);
-                db::Transaction tx(c);
-                c.describeSave(QStringLiteral("advice"), adviceDescription(lines));
-                // The advices take their turns at their counter first.
-                db::holdCounter(c, AdviceSeries());
-                for (const AdviceLine& l : lines) {
-                    if (l.code.isEmpty()) continue;
-                    // Less is left than the screen showed: another
-                    // workstation took some back meanwhile.
-                    credit(c, l.lineId, l.givenLineId, posting::num(l.quantity), [&c, &l] {
-                        throw Refused{TakenBackMessage(c, l.receipt, l.lineId, l.givenLineId),
-                                      dbErrWorkTaken};
-                    });
-                }
-                const QString advice = db::claimNumber(c, AdviceSeries());
-                for (const AdviceLine& l : lines) {
-                    if (l.code.isEmpty()) continue;
-                    c.call(
-                        QStringLiteral("Billing.spCash_SaveCMAdvise"),
-                        {QStringLiteral("PH"), advice, l.receipt, payee, l.code,
-                         posting::FigureText(l.unitPrice), posting::FigureText(l.quantity),
-                         posting::FigureText(l.amount, kAdviceAmountFormat), actingUser,
-                         l.lineId != 0 ? QVariant(l.lineId) : QVariant(),
-                         l.lineId == 0 && l.givenLineId != 0 ? QVariant(l.givenLineId) : QVariant(), shift});
-                }
-                tx.commit();
-                return advice;
-            });
+            return db::save(
+                c, tellingHeldNumbers(c, series.table, held, [&](db::Save& save) {
+                    save.describe(QStringLiteral("advice"), adviceDescription(lines));
+                    // What it reads: where the advice counter stands.
+                    db::Save::Numbers& advices = save.numbers(series);
+                    save.sendReads();
+
+                    // What it writes: the advice's number first, so that the
+                    // advices take their turns at their counter; then what came
+                    // back of each line raised, only while it stays within what
+                    // was sold or given, and the advice's rows.
+                    const QString advice = save.take(advices).first();
+                    for (const AdviceLine& l : lines) {
+                        if (l.code.isEmpty()) continue;
+                        // Less is left than the screen showed: another
+                        // workstation took some back meanwhile.
+                        credit(c, l.lineId, l.givenLineId, posting::num(l.quantity), [&c, &l] {
+                            throw Refused{TakenBackMessage(c, l.receipt, l.lineId, l.givenLineId),
+                                          dbErrWorkTaken};
+                        });
+                    }
+                    for (const AdviceLine& l : lines) {
+                        if (l.code.isEmpty()) continue;
+                        c.call(QStringLiteral("Billing.spCash_SaveCMAdvise"),
+                               {QStringLiteral("PH"), advice, l.receipt, payee, l.code,
+                                posting::FigureText(l.unitPrice), posting::FigureText(l.quantity),
+                                posting::FigureText(l.amount, kAdviceAmountFormat), actingUser,
+                                l.lineId != 0 ? QVariant(l.lineId) : QVariant(),
+                                l.lineId == 0 && l.givenLineId != 0 ? QVariant(l.givenLineId) : QVariant(),
+                                shift});
+                    }
+                    save.commit();
+                    return advice;
+                }));
         });
     } catch (const Refused& r) {
         throw AppError(QString(), r.message, r.number);
+    } catch (const HeldNumbers& e) {
+        throw e.error;
     }
 }
 

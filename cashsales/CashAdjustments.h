@@ -211,8 +211,9 @@ inline const QString kZeroQuantity = QStringLiteral("Quantity 0 is not allowed."
 // (Billing.tbAssessmentNum); 0 gives PH1, N gives "PH" & N.
 db::NumberCounter AdviceSeries();
 
-// Saves the advice (every line complete: the screen checked them) in one
-// transaction: the advice number claimed first, then for each line what
+// Saves the advice (every line complete: the screen checked them) as its
+// two round trips (db::save): the advice counter read; then, in one
+// transaction, the advice number taken first, then for each line what
 // came back of the sold line (QtyReturned) or of the line a replacement
 // gave (QtyCredited) raised, only while it stays within the quantity sold or
 // given, and the advice line written (Billing..spCash_SaveCMAdvise) with the

@@ -1,12 +1,12 @@
 #include "cashsales/CashReceipts.h"
 
 #include "assessment/CashSale.h"
+#include "cashsales/HeldNumbers.h"
 #include "core/PostedFigures.h"
 #include "core/PrintStaging.h"
 #include "platform/base/VbValues.h"
 #include "platform/db/Connection.h"
-#include "platform/db/Pipeline.h"
-#include "platform/db/Retry.h"
+#include "platform/db/Save.h"
 
 namespace cashsales {
 
@@ -23,6 +23,10 @@ db::NumberCounter series(const char* name, const char* kind, std::function<QStri
     n.format = std::move(format);
     return n;
 }
+
+// A receipt number some posted cash-sale line already carries.
+const QString kReceiptUsed =
+    QStringLiteral("SELECT CISlip FROM Inventory.tbPharmaCashStockCard WHERE CISlip = ? LIMIT 1");
 
 QString plain(qint64 number) {
     return vb::Trim(vb::Str(double(number)));
@@ -43,7 +47,9 @@ void addGroup(QList<CashReceipt>& receipts, bool medicine, const QList<int>& row
 }  // namespace
 
 db::NumberCounter ReceiptSeries() {
-    return series("CashReceipt", "official receipt", ReceiptNumberText);
+    db::NumberCounter n = series("CashReceipt", "official receipt", ReceiptNumberText);
+    n.usedSql = kReceiptUsed;
+    return n;
 }
 
 db::NumberCounter MedicineInvoiceSeries() {
@@ -59,12 +65,8 @@ QString ReceiptNumberText(qint64 number) {
 }
 
 bool FoundCISlip(db::Connection& c, const QString& receiptNumber) {
-    return db::sourced(QStringLiteral("frmEntry.FoundCiSlip"), [&] {
-        return c.query(QStringLiteral(
-                           "SELECT CISlip FROM Inventory.tbPharmaCashStockCard WHERE CISlip = ? LIMIT 1"),
-                       {vb::Trim(receiptNumber)})
-                   .recordCount() > 0;
-    });
+    return db::sourced(QStringLiteral("frmEntry.FoundCiSlip"),
+                       [&] { return c.query(kReceiptUsed, {vb::Trim(receiptNumber)}).recordCount() > 0; });
 }
 
 QString NextReceiptNumber(db::Connection& c) {
@@ -113,20 +115,6 @@ QList<CashReceipt> SaveCashSale(db::Connection& c, const QList<CashSaleLine>& li
                                 const CashSaleHeader& h) {
     const QList<CashReceipt> plan = PlanReceipts(lines);
     const QString host = vb::Trim(c.hostId().value_or(QString()));
-    // Of the receipt numbers given, those a sale used already: one look.
-    const auto used = [&c](const QStringList& numbers) {
-        QSet<QString> found;
-        db::Params params;
-        for (const QString& n : numbers) params << vb::Trim(n);
-        for (db::Recordset rs = c.query(
-                 QStringLiteral("SELECT DISTINCT CISlip FROM Inventory.tbPharmaCashStockCard "
-                                "WHERE CISlip IN (%1)")
-                     .arg(QStringList(numbers.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
-                 params);
-             !rs.eof(); rs.moveNext())
-            found.insert(vb::Trim(rs.text(QStringLiteral("CISlip"))));
-        return found;
-    };
     // Every line first: a refused one throws with nothing written.  The
     // discount and the rate are checked as figures before the lines write
     // them as text, in which an infinite or not-a-number figure would read
@@ -139,47 +127,69 @@ QList<CashReceipt> SaveCashSale(db::Connection& c, const QList<CashSaleLine>& li
                             mdlMain::kMoney);
             mdlMain::CheckCashSaleLine(ReceiptLine(lines.at(row - 1), r, h, QString()));
         }
-    QList<CashReceipt> saved;
-    db::retryOnConflict(c, [&] {
-        saved = plan;
-        // Its statements sent together (db::Pipeline.h).
-        db::Pipeline together(c);
-        db::Transaction tx(c);
-        double total = 0;
-        for (const CashReceipt& r : saved)
-            for (int row : r.rows) total += posting::num(lines.at(row - 1).amount);
-        const QString amount = vb::Format(total, QStringLiteral("#,##0.00"));
-        c.describeSave(QStringLiteral("official receipt"),
-                       saved.size() == 1
-                           ? QStringLiteral("an official receipt of %1 for %2").arg(h.patientName, amount)
-                           : QStringLiteral("%1 official receipts of %2 for %3 in all")
-                                 .arg(saved.size())
-                                 .arg(h.patientName, amount));
-        // First: the receipt counter locked and moved on (then the invoice
-        // counters, always in this order), so a sale of another workstation
-        // waits here and then takes the numbers after these.  Each series'
-        // numbers are claimed at once, however many receipts the sale has.
-        const QStringList receipts = db::claimNumbers(c, ReceiptSeries(), int(saved.size()), used);
-        int medicines = 0;
-        for (const CashReceipt& r : saved) medicines += r.medicine ? 1 : 0;
-        const QStringList medicineInvoices = db::claimNumbers(c, MedicineInvoiceSeries(), medicines);
-        const QStringList otherInvoices =
-            db::claimNumbers(c, NonMedicineInvoiceSeries(), int(saved.size()) - medicines);
-        for (qsizetype i = 0, m = 0, o = 0; i < saved.size(); ++i) {
-            CashReceipt& r = saved[i];
-            r.number = receipts.at(i);
-            r.invoiceRef = r.medicine ? medicineInvoices.at(m++) : otherInvoices.at(o++);
-        }
-        db::sourced(QStringLiteral("mdlMain.DeleteCashPrint"), [&] { mdlMain::DeleteCashPrint(c, host); });
-        const QString today = vb::dateText(c.serverNow());
-        for (const CashReceipt& r : saved)
-            for (int row : r.rows)
-                db::sourced(QStringLiteral("mdlMain.AppendStockCard"), [&] {
-                    mdlMain::AppendStockCard(c, ReceiptLine(lines.at(row - 1), r, h, today));
-                });
-        tx.commit();
-    });
-    return saved;
+    int medicines = 0;
+    double total = 0;
+    for (const CashReceipt& r : plan) {
+        medicines += r.medicine ? 1 : 0;
+        for (int row : r.rows) total += posting::num(lines.at(row - 1).amount);
+    }
+    const int others = int(plan.size()) - medicines;
+    const QString amount = vb::Format(total, QStringLiteral("#,##0.00"));
+    // The three counters are rows of one table, and a sale waits at the
+    // receipts' first.
+    const QString counters = ReceiptSeries().table, held = QStringLiteral("the official receipt numbers");
+    try {
+        return db::save(
+            c, tellingHeldNumbers(c, counters, held, [&](db::Save& save) {
+                save.describe(
+                    QStringLiteral("official receipt"),
+                    plan.size() == 1
+                        ? QStringLiteral("an official receipt of %1 for %2").arg(h.patientName, amount)
+                        : QStringLiteral("%1 official receipts of %2 for %3 in all")
+                              .arg(plan.size())
+                              .arg(h.patientName, amount));
+                // A series the sale takes no number of is not read (a sale of
+                // medicines alone takes no non-medicine invoice).
+                const auto numbersOf = [&save](const db::NumberCounter& counter, int count) {
+                    return count > 0 ? &save.numbers(counter, count) : nullptr;
+                };
+                const auto take = [&save](db::Save::Numbers* numbers) {
+                    return numbers ? save.take(*numbers) : QStringList();
+                };
+                // What it reads: where the receipt and invoice counters stand.
+                db::Save::Numbers* const receipts = numbersOf(ReceiptSeries(), int(plan.size()));
+                db::Save::Numbers* const medicineInvoices = numbersOf(MedicineInvoiceSeries(), medicines);
+                db::Save::Numbers* const otherInvoices = numbersOf(NonMedicineInvoiceSeries(), others);
+                save.sendReads();
+
+                // What it writes: the counters first (the receipts', then the
+                // invoices', always in this order), so that a sale of another
+                // workstation that met this one at them runs again after it; then
+                // this workstation's earlier receipt rows erased, and every line
+                // posted on its receipt, the order it sells served.
+                QList<CashReceipt> saved = plan;
+                const QStringList receiptNumbers = take(receipts);
+                const QStringList medicineNumbers = take(medicineInvoices);
+                const QStringList otherNumbers = take(otherInvoices);
+                for (qsizetype i = 0, m = 0, o = 0; i < saved.size(); ++i) {
+                    CashReceipt& r = saved[i];
+                    r.number = receiptNumbers.at(i);
+                    r.invoiceRef = r.medicine ? medicineNumbers.at(m++) : otherNumbers.at(o++);
+                }
+                db::sourced(QStringLiteral("mdlMain.DeleteCashPrint"),
+                            [&] { mdlMain::DeleteCashPrint(c, host); });
+                const QString today = vb::dateText(c.serverNow());
+                for (const CashReceipt& r : saved)
+                    for (int row : r.rows)
+                        db::sourced(QStringLiteral("mdlMain.AppendStockCard"), [&] {
+                            mdlMain::AppendStockCard(c, ReceiptLine(lines.at(row - 1), r, h, today));
+                        });
+                save.commit();
+                return saved;
+            }));
+    } catch (const HeldNumbers& e) {
+        throw e.error;
+    }
 }
 
 QString ReceiptRemarks(bool senior, double seniorRate) {

@@ -14,9 +14,8 @@
 //     medicine number ("PH514", counter "CashMedicine") for medicines (class
 //     "A", "B" or "C"), "SC" and the non-medicine number ("SC319", counter
 //     "CashNonMedicine") for every other line.
-// A sale takes its numbers with db::claimNumber, first thing in its
-// transaction, so two workstations never share one and a failed sale gives
-// its numbers back.
+// A sale takes its numbers as the first of its writes (db::save), so two
+// workstations never share one and a failed sale gives its numbers back.
 //
 // Tables:
 //   - Inventory.tbPharmaCashStockCard: one row per sold line, CISlip the
@@ -122,13 +121,17 @@ struct CashSaleHeader {
 mdlMain::CashSaleStockCard ReceiptLine(const CashSaleLine& line, const CashReceipt& receipt,
                                        const CashSaleHeader& h, const QString& today);
 
-// Saves the sale (every line is complete: the screen checked them): in one
-// transaction, the receipt and invoice numbers of every receipt claimed
-// first, then this workstation's earlier receipt rows erased and every line
-// posted on its receipt.  A failure passes on with the source of the step
-// that failed ("frmEntry.FoundCiSlip", "mdlMain.DeleteCashPrint",
-// "mdlMain.AppendStockCard") and leaves nothing written, the counters
-// included.  Returns the receipts with their numbers.
+// Saves the sale (every line is complete: the screen checked them) as its
+// two round trips (db::save): the receipt and invoice counters read; then,
+// in one transaction, the receipt and invoice numbers of every receipt
+// taken first, this workstation's earlier receipt rows erased and every
+// line posted on its receipt.  An order another workstation sold,
+// cancelled or revoked meanwhile refuses the sale with dbErrWorkTaken
+// ("Transcription note T1 was already sold under official receipt
+// PH00004513.").  Any other failure passes on with the source of the step
+// that failed ("mdlMain.DeleteCashPrint", "mdlMain.AppendStockCard").
+// Either way nothing is written, the counters included.  Returns the
+// receipts with their numbers.
 QList<CashReceipt> SaveCashSale(db::Connection& c, const QList<CashSaleLine>& lines, const CashSaleHeader& h);
 
 // ---- The print.

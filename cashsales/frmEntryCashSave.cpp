@@ -83,7 +83,7 @@ void frmEntryCash::cmdPrintSave_Click() {
         // keeps the lines still to sell.
         if (e.number() == dbErrWorkTaken && c_) keepLinesStillWaiting();
         // The receipt on the screen is the one the next save takes.
-        showNextNumber();
+        showNextNumber(e.number() == dbErrHeld);
         return;
     }
     EntrySaved = true;

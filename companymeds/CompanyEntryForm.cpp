@@ -165,7 +165,6 @@ CompanyEntryForm::SaveEnd CompanyEntryForm::save() {
     CompanySaveRules rules;
     rules.counter = gClientName == QLatin1String("XEF") ? XEFChargeSlipCounter()
                                                         : DocumentCounters::dispensingChargeSlipCounter();
-    rules.isUsed = [](const QString& number) { return IsChargeSlipUsed(number); };
     rules.itemsFound = posting::CatalogueItems(gDrug->Drug, gLocationID);
     CompanySaved saved;
     {

@@ -52,10 +52,8 @@ struct CompanyCharge {
 // How the slip is numbered and which lines may go on it.
 struct CompanySaveRules {
     db::NumberCounter counter;
-    std::function<bool(const QString& number)> isUsed;  // a number already on the stock card
     // The items the drug catalogue holds at the location, asked once for the
-    // slip's lines before its transaction begins.  None: every item is
-    // taken.
+    // slip's lines with the save's other reads.  None: every item is taken.
     posting::ItemsFound itemsFound;
 };
 

@@ -6,6 +6,7 @@
 #include "core/mdlMainLookup.h"
 #include "core/mdlMainProcs.h"
 #include "platform/base/VbValues.h"
+#include "platform/db/Save.h"
 
 namespace mdlMain {
 
@@ -22,6 +23,58 @@ bool isUnsetDay(const QVariant& v) {
     const QDateTime dt = vb::fromDb(v);
     return !dt.isValid() || dt.date() == QDate(1900, 1, 1);
 }
+
+// A question of one patient asked by one statement: its answer when no row
+// comes back, and what the first row answers.  Asked alone (ask) or among
+// a save's reads (askAmong).
+struct Question {
+    const char* name;
+    QString sql;
+    bool fallback;
+    bool (*answer)(const db::Recordset& rs);
+};
+
+bool ask(const Question& q, const QString& patient) {
+    return lookup(q.name, sql(q.sql, {patient}), q.fallback, q.answer);
+}
+
+// A number column as a look-up reads it: a save's reads sent together on
+// PostgreSQL answer every value as its text ("-1"), the session's
+// statements as a number.
+QVariant numberOf(const QVariant& v) {
+    if (v.typeId() != QMetaType::QString) return v;
+    bool ok = false;
+    const double n = v.toString().toDouble(&ok);
+    return ok ? QVariant(n) : v;
+}
+
+std::function<bool()> askAmong(db::Save& save, const Question& q, const QString& patient) {
+    return [rows = save.read(q.sql, {patient}), fallback = q.fallback, answer = q.answer] {
+        return rows->recordCount() > 0 ? answer(*rows) : fallback;
+    };
+}
+
+const Question kDischarged{
+    "IsDischarged", QStringLiteral("SELECT DcrDate FROM Patient_Data.tbPatient WHERE IDNum = ?"), false,
+    [](const db::Recordset& rs) { return !isUnsetDay(rs.field(QStringLiteral("DcrDate"))); }};
+
+// A patient without a discharge date may be charged; a discharged one only
+// while the account is reopened for late charges (-1).  The empty date
+// 01/01/1900 counts as no discharge date, as IsDischarged reads it.
+const Question kIPChargeAllowed{
+    "IsIPChargeAllowed",
+    QStringLiteral("SELECT LateCharges, DcrDate FROM Patient_Data.tbPatient WHERE IDNum = ? AND "
+                   "DcrDate IS NOT NULL"),
+    true, [](const db::Recordset& rs) {
+        if (isUnsetDay(rs.field(QStringLiteral("DcrDate")))) return true;
+        return detail::equalsTrue(numberOf(rs.field(QStringLiteral("LateCharges"))));
+    }};
+
+const Question kOPLateCharges{
+    "HasOPLateCharges", QStringLiteral("SELECT LateCharges FROM Patient_Data.tbOutPatient WHERE IDNum = ?"),
+    false, [](const db::Recordset& rs) {
+        return detail::equalsTrue(numberOf(rs.field(QStringLiteral("LateCharges"))));
+    }};
 
 }  // namespace
 
@@ -60,25 +113,11 @@ bool IsCleared(const QString& admissionNumber) {
 }
 
 bool IsDischarged(const QString& admissionNumber) {
-    return lookup(
-        "IsDischarged",
-        sql(QStringLiteral("SELECT DcrDate FROM Patient_Data.tbPatient WHERE IDNum = ?"), {admissionNumber}),
-        false, [](const db::Recordset& rs) { return !isUnsetDay(rs.field(QStringLiteral("DcrDate"))); });
+    return ask(kDischarged, admissionNumber);
 }
 
-// A patient without a discharge date may be charged; a discharged one only
-// while the account is reopened for late charges (-1).  The empty date
-// 01/01/1900 counts as no discharge date, as IsDischarged reads it.
 bool IsIPChargeAllowed(const QString& admissionNumber) {
-    return lookup(
-        "IsIPChargeAllowed",
-        sql(QStringLiteral("SELECT LateCharges, DcrDate FROM Patient_Data.tbPatient WHERE IDNum = ? AND "
-                           "DcrDate IS NOT NULL"),
-            {admissionNumber}),
-        true, [](const db::Recordset& rs) {
-            if (isUnsetDay(rs.field(QStringLiteral("DcrDate")))) return true;
-            return detail::equalsTrue(rs.field(QStringLiteral("LateCharges")));
-        });
+    return ask(kIPChargeAllowed, admissionNumber);
 }
 
 bool IsOPDAdmittedToday(const QString& visitNumber) {
@@ -92,12 +131,19 @@ bool IsOPDAdmittedToday(const QString& visitNumber) {
 
 // Reopened for late charges: -1.
 bool HasOPLateCharges(const QString& visitNumber) {
-    return lookup("HasOPLateCharges",
-                  sql(QStringLiteral("SELECT LateCharges FROM Patient_Data.tbOutPatient WHERE IDNum = ?"),
-                      {visitNumber}),
-                  false, [](const db::Recordset& rs) {
-                      return detail::equalsTrue(rs.field(QStringLiteral("LateCharges")));
-                  });
+    return ask(kOPLateCharges, visitNumber);
+}
+
+std::function<bool()> IsDischarged(db::Save& save, const QString& admissionNumber) {
+    return askAmong(save, kDischarged, admissionNumber);
+}
+
+std::function<bool()> IsIPChargeAllowed(db::Save& save, const QString& admissionNumber) {
+    return askAmong(save, kIPChargeAllowed, admissionNumber);
+}
+
+std::function<bool()> HasOPLateCharges(db::Save& save, const QString& visitNumber) {
+    return askAmong(save, kOPLateCharges, visitNumber);
 }
 
 // Bill closed: 1, the same column read as a number.

@@ -16,6 +16,10 @@
 #include "core/CashSaleStockCard.h"
 #include "platform/db/NumberCounter.h"
 
+namespace db {
+class Save;
+}
+
 namespace ui {
 class FlexGrid;
 }
@@ -110,6 +114,12 @@ bool IsIPChargeAllowed(const QString& admissionNumber);
 bool IsOPDAdmittedToday(const QString& visitNumber);
 bool HasOPLateCharges(const QString& visitNumber);
 bool IsOPBillClosed(const QString& visitNumber);
+// IsDischarged, IsIPChargeAllowed and HasOPLateCharges asked among a
+// save's reads (db::Save::read, on the save's connection): what each
+// answers once the save sent its reads.
+std::function<bool()> IsDischarged(db::Save& save, const QString& admissionNumber);
+std::function<bool()> IsIPChargeAllowed(db::Save& save, const QString& admissionNumber);
+std::function<bool()> HasOPLateCharges(db::Save& save, const QString& visitNumber);
 QString GetIdNumByRefNum(const QString& RefNum);
 
 // ---- Price and discount look-ups.  Money comes back as currency (four

@@ -4,6 +4,7 @@
 #include "platform/base/AppError.h"
 #include "platform/base/VbValues.h"
 #include "platform/db/TextMatch.h"
+#include "platform/libraries/DocumentCounters.h"
 
 namespace mdlMain {
 
@@ -45,6 +46,7 @@ db::NumberCounter XEFChargeSlipCounter() {
         return QStringLiteral("C") + vb::Format(QVariant(value), QStringLiteral("000000")) +
                QStringLiteral("M");
     };
+    n.usedSql = kChargeSlipUsedSql;
     return n;
 }
 

@@ -255,10 +255,14 @@ void Main() {
     frmSplash& splash = frmSplash::instance();
     std::optional<StartUpWaits> waits;
     const QString unableToConnect =
-        QStringLiteral("Unable to connect to server. Please contance EDP personell for assistance.");
+        QStringLiteral("Unable to connect to server. Please contact EDP personnel for assistance.");
     try {
         db::sourced(QStringLiteral("mdlMain.Main"), [&] {
             splash.Show();
+            // The log-on window has closed and no window of the program has
+            // the keyboard: the splash takes it, so that Esc there ends a
+            // wait of the start-up.
+            splash.window()->activateWindow();
             ui::paintBeforeWork(splash.window());
 
             if (!gUser->Connected()) {
@@ -285,7 +289,7 @@ void Main() {
             if (!hostId) return;
             if (!InitComponents()) {
                 failure = QStringLiteral("Important component was unable to connect to server.;") +
-                          QStringLiteral("Please contact EDP personell for assistance.");
+                          QStringLiteral("Please contact EDP personnel for assistance.");
                 return;
             }
             // The second read alone decides whether start-up goes on.  A
@@ -295,7 +299,7 @@ void Main() {
                 failure = QStringLiteral(
                     "The hospital databases hold no hospital settings (the table Patient_Data.tbHospitalInfo "
                     "has no row), so the program cannot start.  Ask the EDP staff to enter the hospital's "
-                    "settings (the README's set-up, step 3), then start the program again.");
+                    "settings (step 3 of the set-up in docs/owner-guide.md), then start the program again.");
                 return;
             }
             LoadDiscountTypes();

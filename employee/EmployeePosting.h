@@ -37,9 +37,8 @@ struct EmployeeSession {
     QString location;  // the pharmacy the stock leaves
     QString host;      // the workstation
     qint16 shift = 0;
-    // The slip's series, and the test of a number already used.
+    // The slip's series.
     db::NumberCounter counter;
-    std::function<bool(const QString&)> isUsed;
 };
 
 struct EmployeeSaveResult {
@@ -53,10 +52,11 @@ struct EmployeeSaveResult {
 inline const QString kNewVisit = QStringLiteral("NEWOPD");
 
 // Posts every line that passes the row check and whose item the catalogue
-// finds (`findPrices`, the drug record's search at the main pharmacy), in
-// grid order; nothing, and no number taken, when there is none.  A failure
-// rolls everything back and passes on as AppError.
-EmployeeSaveResult PostEmployeeCharges(db::Connection& c, const posting::FindPrices& findPrices,
+// finds (`findPrices`, the drug record's search at the main pharmacy, asked
+// with the save's other reads), in grid order, as one save; nothing, and no
+// number taken, when there is none.  A failure rolls everything back and
+// passes on as AppError.
+EmployeeSaveResult PostEmployeeCharges(db::Connection& c, const posting::FindAllPrices& findPrices,
                                        const posting::ChargeLines& lines, const EmployeeCharge& charge,
                                        const EmployeeSession& session);
 

@@ -108,12 +108,12 @@ bool frmEmployee::saveSlip() {
     session.host = gHostID;
     session.shift = frmShift::instance().Shift;
     session.counter = isXEF() ? XEFChargeSlipCounter() : DocumentCounters::dispensingChargeSlipCounter();
-    session.isUsed = IsChargeSlipUsed;
 
     employee::EmployeeSaveResult saved;
     try {
-        saved = employee::PostEmployeeCharges(Db(), posting::CatalogueSearch(gDrug->Drug), lines_, charge,
-                                              session);
+        saved = employee::PostEmployeeCharges(
+            Db(), posting::CatalogueAllPrices(gDrug->Drug, DrugRecord::defaultLocation()), lines_, charge,
+            session);
     } catch (...) {
         // Nothing was written: the lines stay for another try.
         if (isLoaded()) refreshEntryButtons();

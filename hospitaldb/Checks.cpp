@@ -95,7 +95,7 @@ void requireFolderAccess(const db::ConnectionSettings& settings) {
     const QString mend = QStringLiteral(
         "Run pharmacy-db as the account the hospital's files belong to, or give this account the right to "
         "read "
-        "and write the data folder and its files (see the README's Settings section).");
+        "and write the data folder and its files (see the owner's guide, docs/owner-guide.md).");
     if (::access(name.constData(), R_OK | X_OK) != 0)
         throw AppError(
             QStringLiteral("Connection.open"),
@@ -116,10 +116,6 @@ void requireFolderAccess(const db::ConnectionSettings& settings) {
     }
 }
 
-namespace {
-
-// PostgreSQL: a role that has no right on the hospital databases yet (the
-// program role before the owner ran grant) is told what gives it them.
 void requireRights(db::Connection& c) {
     if (c.dialect().isSQLite()) return;
     const db::Recordset rs =
@@ -131,16 +127,36 @@ void requireRights(db::Connection& c) {
         QStringLiteral("Connection.open"),
         QStringLiteral("The role %1 has no rights on the hospital databases in %2 yet: they belong to "
                        "the role %3, whose settings give them (pharmacy-db --settings OWNER-SETTINGS "
-                       "grant %1, step 2 of the README's PostgreSQL set-up).")
+                       "grant %1, step 2 of the PostgreSQL set-up in docs/owner-guide.md).")
             .arg(rs.text(QStringLiteral("who")), c.settings().databaseName, rs.text(QStringLiteral("owner"))),
         dbErrPermission);
 }
 
-}  // namespace
+void refuseCreationLeftovers(const db::ConnectionSettings& settings) {
+    if (settings.backend != db::Backend::SQLite || !QDir(settings.dataFolder).exists()) return;
+    const DataFolderState state = lookAtDataFolder(settings.dataFolder);
+    const QString source = QStringLiteral("Connection.open");
+    if (const QString words = partialHospitalWords(settings.dataFolder, state); !words.isEmpty())
+        throw AppError(source, words, dbErrStorage);
+    // Files a creation made, in the folder as it left them: told as such,
+    // never as a hospital's files that went missing.
+    const bool hospitalThere = !state.hospitalFiles.isEmpty();
+    for (const Leftover& left : state.leftovers) {
+        if (!left.running && left.ownInData.isEmpty()) continue;
+        const QString words = leftoverWords(settings.dataFolder, left, hospitalThere);
+        throw AppError(source,
+                       hospitalThere ? words
+                                     : QStringLiteral("The data folder %1 holds no hospital databases, only "
+                                                      "what a creation of them made.  %2")
+                                           .arg(QDir::toNativeSeparators(settings.dataFolder), words),
+                       dbErrStorage);
+    }
+}
 
 std::unique_ptr<db::Connection> open(const db::ConnectionSettings& settings) {
     registerProcedures();
     requireFolderAccess(settings);
+    refuseCreationLeftovers(settings);
     auto c = db::Connection::open(settings);
     requireRights(*c);
     // Read once, so that an upgrade under way is waited for once, as long
@@ -156,6 +172,28 @@ std::unique_ptr<db::Connection> open(const db::ConnectionSettings& settings) {
     db::schema_version::require(*c, kSchemaVersion, found);
     verify(*c);
     return c;
+}
+
+QStringList otherHospitalsFiles(db::Connection& c) {
+    if (!c.dialect().isSQLite()) return {};
+    QMap<QString, qint64> stamps;
+    stamps.insert(QStringLiteral("pharmacy.db"),
+                  c.scalar(QStringLiteral("PRAGMA main.user_version")).toLongLong());
+    for (const QString& name : db::hospitalDatabases())
+        stamps.insert(name + QStringLiteral(".db"),
+                      c.scalar(QStringLiteral("PRAGMA %1.user_version").arg(name)).toLongLong());
+    // The hospital's number: the one most of its files carry (files made
+    // before files carried one carry none, and are not told apart).
+    QMap<qint64, int> count;
+    for (const qint64 stamp : stamps)
+        if (stamp != 0) ++count[stamp];
+    qint64 own = 0;
+    for (auto it = count.cbegin(); it != count.cend(); ++it)
+        if (own == 0 || it.value() > count.value(own)) own = it.key();
+    QStringList others;
+    for (const QString& f : sqliteFiles())
+        if (own != 0 && stamps.value(f) != 0 && stamps.value(f) != own) others << f;
+    return others;
 }
 
 void registerProcedures() {

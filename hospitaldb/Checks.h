@@ -31,11 +31,30 @@ void analyze(db::Connection& connection);
 // hospital).  Nothing for a folder that does not exist, nor on PostgreSQL.
 void requireFolderAccess(const db::ConnectionSettings& settings);
 
+// PostgreSQL: throws AppError when the settings' role has no right on the
+// hospital databases yet (the program role before the owner ran grant),
+// naming what gives it them.  Nothing on SQLite.
+void requireRights(db::Connection& connection);
+
+// SQLite: throws AppError, with what to do, when the data folder holds
+// what a creation left in the way of the hospital: only a part of a
+// hospital beside a creation that kept no note (partialHospitalWords in
+// StagingFolders.h: the files there may be that creation's, and restoring
+// the others alone would mix two hospitals), files a stopped creation moved
+// there and nobody touched since, or a creation still under way.
+void refuseCreationLeftovers(const db::ConnectionSettings& settings);
+
 // The account this process runs as, by its name.
 QString thisAccount();
 // Whose a file or folder is and its mode, in words: "it belongs to pharm,
 // mode 0600".
 QString ownerAndMode(const QString& path);
+
+// SQLite: the database files of the data folder that were made with
+// another hospital's files than most of the folder's (a file of another
+// hospital's backup restored here, say).  Empty on PostgreSQL, and where
+// the files carry no hospital's number (made by an earlier release).
+QStringList otherHospitalsFiles(db::Connection& connection);
 
 // Registers every stored procedure the program calls (idempotent).
 void registerProcedures();

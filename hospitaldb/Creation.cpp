@@ -7,10 +7,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include "hospitaldb/Checks.h"
 #include "hospitaldb/PasswordCheck.h"
 #include "hospitaldb/ProgramRole.h"
+#include "hospitaldb/SaveChecks.h"
 #include "hospitaldb/Schema.h"
 #include "hospitaldb/SettledCommit.h"
 #include "hospitaldb/StagingFolders.h"
@@ -38,6 +40,9 @@ void createPrivateFile(const QString& path) {
 // creation runs, changing nothing; clears what creations that were stopped
 // made, and only that.
 void makeRoomForCreation(const QString& folder) {
+    // What a creation that completed left of its own goes first.
+    bool cleared = false;
+    for (const Leftover& left : lookAtDataFolder(folder).leftovers) cleared = clearFinished(left) || cleared;
     const DataFolderState state = lookAtDataFolder(folder);
     const QString data = QDir::toNativeSeparators(folder);
     for (const Leftover& left : state.leftovers)
@@ -51,6 +56,8 @@ void makeRoomForCreation(const QString& folder) {
                     .arg(data));
     // Files there are a hospital's work, however few: nothing is advised
     // that would lose them.
+    if (const QString partial = partialHospitalWords(folder, state); !partial.isEmpty())
+        throw AppError(kCreationSource, partial + QStringLiteral("  Nothing was changed."));
     if (!state.hospitalFiles.isEmpty()) {
         QString leftovers;
         if (!state.leftovers.isEmpty())
@@ -61,14 +68,28 @@ void makeRoomForCreation(const QString& folder) {
         throw AppError(
             kCreationSource,
             QStringLiteral("The data folder %1 already holds a hospital database (%2), and nothing "
-                           "was changed.  Keep its files: \"pharmacy-db check\" tells whether they "
+                           "was changed%4.  Keep its files: \"pharmacy-db check\" tells whether they "
                            "are whole (a file missing or damaged is restored from the last "
                            "backup), and \"pharmacy-db upgrade\" brings an earlier release's "
                            "databases up to date.  For a new hospital, choose another folder "
                            "(pharmacy-db configure --force --folder FOLDER).%3")
-                .arg(data, state.hospitalFiles.join(QStringLiteral(", ")), leftovers));
+                .arg(data, state.hospitalFiles.join(QStringLiteral(", ")), leftovers,
+                     cleared ? QStringLiteral(
+                                   " but the folder that a creation which completed left, holding only "
+                                   "its own note, which was removed")
+                             : QString()));
     }
     for (const Leftover& left : state.leftovers) clearLeftover(folder, left);
+}
+
+// Every file of a SQLite hospital carries the same number of its own, made
+// at random as the files are made (SQLite's user_version, which nothing
+// else sets): a file of another hospital put among them is told apart.
+void stampHospital(db::Connection& c) {
+    const int stamp = int(QRandomGenerator::system()->bounded(1, 0x7fffffff));
+    c.execute(QStringLiteral("PRAGMA main.user_version = %1").arg(stamp));
+    for (const QString& name : db::hospitalDatabases())
+        c.execute(QStringLiteral("PRAGMA %1.user_version = %2").arg(name).arg(stamp));
 }
 
 std::unique_ptr<db::Connection> createSQLite(const db::ConnectionSettings& settings,
@@ -113,6 +134,7 @@ std::unique_ptr<db::Connection> createSQLite(const db::ConnectionSettings& setti
             db::Transaction tx(*c);
             Schema::instance().create(*c);
             db::schema_version::write(*c, kSchemaVersion);
+            stampHospital(*c);
             if (fill) fill(*c);
             tx.commit();
         }
@@ -175,6 +197,7 @@ std::unique_ptr<db::Connection> createPostgreSQL(const db::ConnectionSettings& s
         commitSettled(*c, [&] {
             Schema::instance().create(*c);
             installPasswordCheck(*c);
+            installSaveChecks(*c);
             db::schema_version::write(*c, kSchemaVersion);
             if (fill) fill(*c);
             // A large demo is quick from its first list.

@@ -162,10 +162,12 @@ EmployeeEntered addEmployee(db::Connection& c, const Employee& e, const QString&
     }
 
     EmployeeEntered r;
+    bool tookSupervisor = false;
     explainingRights(c, [&] {
         commitSettled(c, [&] {
             db::Connection::QuietTrace quiet(c);
             r = EmployeeEntered{};
+            tookSupervisor = false;
             const EmployeeRows rows = employeeRows(c, id);
             // The number as stored wherever it is on file already.
             r.id = !rows.password.eof()    ? db::storedCode(rows.password.field(QStringLiteral("EmployeeId")))
@@ -205,6 +207,7 @@ EmployeeEntered addEmployee(db::Connection& c, const Employee& e, const QString&
                 r.name = name.value_or(storedName);
                 r.position = position.value_or(storedPosition);
                 r.supervisor = e.supervisor.value_or(storedSupervisor);
+                tookSupervisor = storedSupervisor && !r.supervisor;
                 bool samePassword = false;
                 if (e.password)
                     samePassword = modEncryption::SameSecret(
@@ -308,6 +311,14 @@ EmployeeEntered addEmployee(db::Connection& c, const Employee& e, const QString&
             } else {
                 r.kept << QStringLiteral("the dispensers' list (%1)").arg(r.name);
             }
+            // Whether anyone is left to approve saves and open the user
+            // settings.
+            if (tookSupervisor)
+                r.supervisorsLeft =
+                    c.scalar(
+                         QStringLiteral("SELECT COUNT(*) FROM password.tbpasswordmain WHERE departmentid = "
+                                        "'15' AND Right_Code1 = 'A' AND Right_Code2 = 'S'"))
+                        .toInt();
             if (rows.otherDepartments > 0)
                 r.kept << QStringLiteral(
                     "the password table's rows of other departments than the pharmacy's "

@@ -50,6 +50,8 @@ struct EmployeeEntered {
     QStringList rights;
     QStringList changed;
     QStringList kept;
+    // The supervisors left once a supervisor was made none; -1 otherwise.
+    int supervisorsLeft = -1;
 };
 
 // Enters the employee, or changes what is given of them, in every table

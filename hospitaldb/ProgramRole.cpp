@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 
 #include "hospitaldb/PasswordCheck.h"
+#include "hospitaldb/SaveChecks.h"
 #include "hospitaldb/Schema.h"
 #include "hospitaldb/SettledCommit.h"
 #include "platform/base/AppError.h"
@@ -36,7 +37,7 @@ QString workstationsSettings(db::Connection& c) {
     return QStringLiteral(
                "The hospital databases in %1 belong to the role %2, but the settings name the role "
                "%3 (a workstation's settings).  Run it again with the owner's settings file "
-               "(pharmacy-db --settings FILE); see the README's PostgreSQL section.")
+               "(pharmacy-db --settings FILE); see the owner's guide, docs/owner-guide.md.")
         .arg(c.settings().databaseName, owner, user);
 }
 
@@ -61,8 +62,7 @@ QString databaseOwnersWords(db::Connection& c) {
             return QStringLiteral(
                        "The role %1 must own the database %2, which belongs to the role %3, the server's "
                        "superuser: have the superuser give it to %1 (ALTER DATABASE %2 OWNER TO %1; the "
-                       "README's "
-                       "PostgreSQL set-up makes it so, CREATE DATABASE %2 OWNER %1).")
+                       "PostgreSQL set-up in docs/owner-guide.md makes it so, CREATE DATABASE %2 OWNER %1).")
                 .arg(user, database, owner);
         return QStringLiteral(
                    "The database %1 belongs to the role %2, but the settings name the role %3 (a "
@@ -70,7 +70,7 @@ QString databaseOwnersWords(db::Connection& c) {
                    "settings, say): the hospital databases are made, and the program role given its rights, "
                    "by "
                    "the role that owns the database.  Run the command again with the owner's settings file "
-                   "(pharmacy-db --settings FILE; its user is %2); see the README's PostgreSQL section.")
+                   "(pharmacy-db --settings FILE; its user is %2); see the owner's guide, docs/owner-guide.md.")
             .arg(database, owner, user);
     } catch (const AppError&) {
         return QString();
@@ -95,7 +95,7 @@ void explainingRights(db::Connection& c, const std::function<void()>& f) {
                            e.number());
         throw AppError(e.source(),
                        QStringLiteral("%1 (statement: %2).  The role %3 must own the database %4; see the "
-                                      "README's PostgreSQL section.")
+                                      "owner's guide, docs/owner-guide.md.")
                            .arg(e.description(), statement, c.settings().user, c.settings().databaseName),
                        e.number());
     }
@@ -106,7 +106,7 @@ bool isRoleName(const QString& role) {
     return name.match(role).hasMatch();
 }
 
-void grantProgramRole(db::Connection& owner, const QString& role) {
+QString grantProgramRole(db::Connection& owner, const QString& role) {
     const QString source = QStringLiteral("hospitaldb.grantProgramRole");
     if (owner.backend() != db::Backend::PostgreSQL)
         throw AppError(source,
@@ -124,8 +124,8 @@ void grantProgramRole(db::Connection& owner, const QString& role) {
         throw AppError(source, QStringLiteral("The program role must not be the owner role %1.").arg(role));
     if (owner.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_roles WHERE rolname = ?"), {role}).toInt() == 0)
         throw AppError(source,
-                       QStringLiteral("The PostgreSQL server has no role %1.  Create it as the README's "
-                                      "PostgreSQL section shows.")
+                       QStringLiteral("The PostgreSQL server has no role %1.  Create it as the owner's "
+                                      "guide, docs/owner-guide.md, shows.")
                            .arg(role));
     QStringList data;  // what the program reads and writes
     for (const QString& d : db::hospitalDatabases())
@@ -165,7 +165,31 @@ void grantProgramRole(db::Connection& owner, const QString& role) {
         QStringLiteral("ALTER DEFAULT PRIVILEGES IN SCHEMA password REVOKE SELECT ON TABLES FROM %1")
             .arg(role),
     };
-    statements << readable << passwordCheckGrants(role);
+    statements << readable << passwordCheckGrants(role) << saveCheckGrants(role);
+    // The right to connect, where it is not every role's (taken from
+    // PUBLIC): given by the database's owner, or named for who may give it.
+    const db::Recordset connect = owner.query(
+        QStringLiteral("SELECT CASE WHEN has_database_privilege(?, current_database(), 'CONNECT') THEN 1 "
+                       "ELSE 0 END AS may, CASE WHEN has_database_privilege(current_database(), 'CONNECT "
+                       "WITH GRANT OPTION') THEN 1 ELSE 0 END AS gives, quote_ident(current_database()) AS "
+                       "db, pg_get_userbyid(d.datdba) AS owner FROM pg_database d WHERE d.datname = "
+                       "current_database()"),
+        {role});
+    QString left;
+    if (!connect.eof() && connect.field(QStringLiteral("may")).toInt() == 0) {
+        const QString grantConnect = QStringLiteral("GRANT CONNECT ON DATABASE %1 TO %2")
+                                         .arg(connect.text(QStringLiteral("db")), role);
+        if (connect.field(QStringLiteral("gives")).toInt() != 0)
+            statements.prepend(grantConnect);
+        else
+            left =
+                QStringLiteral(
+                    "The role %1 may not connect to the database %2 yet: the right to connect to it is not "
+                    "given to every role, and only the database's owner (the role %3) or the server's "
+                    "superuser may give it.  Have them run: %4;")
+                    .arg(role, owner.settings().databaseName, connect.text(QStringLiteral("owner")),
+                         grantConnect);
+    }
     explainingRights(owner, [&] {
         commitSettled(owner, [&] {
             // What the server would warn of on the way (a right it cannot
@@ -174,5 +198,6 @@ void grantProgramRole(db::Connection& owner, const QString& role) {
             for (const QString& sql : statements) owner.execute(sql);
         });
     });
+    return left;
 }
 }  // namespace hospitaldb

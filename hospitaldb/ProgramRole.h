@@ -32,7 +32,10 @@ bool isRoleName(const QString& role);
 // Grants the program role its rights, run as the owner role on the
 // databases it created; tables created later by the owner get the same
 // rights.  Refuses SQLite (its files are guarded by their modes), a bad role
-// name and the owner role itself.
-void grantProgramRole(db::Connection& owner, const QString& role);
+// name and the owner role itself.  Where the right to connect to the
+// database is not every role's (taken from PUBLIC), the role is given it
+// when the owner role owns the database; otherwise what is returned names
+// the statement its owner or the superuser must run (empty: nothing left).
+QString grantProgramRole(db::Connection& owner, const QString& role);
 
 }  // namespace hospitaldb

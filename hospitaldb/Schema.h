@@ -31,7 +31,7 @@ namespace hospitaldb {
 // (tests/hospitaldb/released/) and compares them with new ones: a bump
 // without its step, or a step that misses something, fails it.  At a
 // release, add its databases there (see the README in that folder).
-constexpr int kSchemaVersion = 37;
+constexpr int kSchemaVersion = 38;
 
 enum class ColType {
     Text,      // VARCHAR(size) / TEXT

@@ -11,6 +11,7 @@
 #include <csignal>
 #include <optional>
 
+#include "hospitaldb/Checks.h"
 #include "platform/base/AppError.h"
 #include "platform/db/Connection.h"
 
@@ -72,29 +73,57 @@ bool sameFile(const FileIdentity& noted, const FileIdentity& found, bool whole) 
            (!whole || (noted.size == found.size && noted.changedNs == found.changedNs));
 }
 
-bool processAlive(qint64 pid) {
-    return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM);
+// Whether the process `pid` runs and is a pharmacy-db: a number is given
+// again to other processes once its own ended (after a restart above all).
+bool creationAlive(qint64 pid) {
+    if (pid <= 0 || (::kill(pid_t(pid), 0) != 0 && errno != EPERM)) return false;
+    QFile comm(QStringLiteral("/proc/%1/comm").arg(pid));
+    if (!comm.open(QIODevice::ReadOnly)) return false;
+    return comm.readAll().trimmed() == QByteArrayLiteral("pharmacy-db");
 }
 
 // Whether the creation of `stagingFolder` still runs: it holds the lock of
 // its folder while it runs (one of an earlier release, which holds none,
-// runs while its process does).
+// runs while its process, a pharmacy-db, does).
 bool stillRunning(const QString& stagingFolder, qint64 pid) {
     const QByteArray lock = QFile::encodeName(QDir(stagingFolder).filePath(kLockName));
     const int fd = ::open(lock.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0) return processAlive(pid);
+    if (fd < 0) return creationAlive(pid);
     const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
     ::close(fd);
     return held;
 }
 
+bool readable(const QString& folder) {
+    return ::access(QFile::encodeName(folder).constData(), R_OK | X_OK) == 0;
+}
+
 // Whether a creation's folder holds nothing but its lock and the note it
 // was writing (it was stopped before its first note, or after its last).
 bool holdsNothing(const QString& stagingFolder) {
+    // What this account cannot look into may hold anything.
+    if (!readable(stagingFolder)) return false;
     const QDir staging(stagingFolder);
     for (const QFileInfo& f :
          staging.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
         if (f.fileName() != kLockName && f.fileName() != kNoteName + QStringLiteral(".new")) return false;
+    return true;
+}
+
+// Whether a creation's folder holds nothing but what the creation kept of
+// its own: its note, its lock, and the program's record of turns and of the
+// files it checked beside a database file (no database file, no journal).
+bool onlyBookkeeping(const QString& stagingFolder) {
+    if (!readable(stagingFolder)) return false;
+    const QDir staging(stagingFolder);
+    for (const QFileInfo& f :
+         staging.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        const QString n = f.fileName();
+        if (!f.isFile() || f.isSymLink()) return false;
+        if (n != kNoteName && n != kLockName && n != kNoteName + QStringLiteral(".new") &&
+            !n.endsWith(QLatin1String(".db-turns")) && !n.endsWith(QLatin1String(".db-checked")))
+            return false;
+    }
     return true;
 }
 
@@ -121,6 +150,7 @@ DataFolderState lookAtDataFolder(const QString& dataFolder) {
         left.folder = dir.absoluteFilePath(name);
         left.process = name.mid(kStagingPrefix.size()).toLongLong();
         left.running = stillRunning(left.folder, left.process);
+        left.unreadable = !readable(left.folder);
         const std::optional<Note> note = readNote(left.folder);
         left.noted = note.has_value();
         const QDir staging(left.folder);
@@ -149,6 +179,8 @@ DataFolderState lookAtDataFolder(const QString& dataFolder) {
             // Once every file was moved, the hospital was whole, and may
             // have been worked in since: its files are the hospital's.
             left.complete = allMoved;
+            left.finished =
+                allMoved && !left.running && left.foreign.isEmpty() && onlyBookkeeping(left.folder);
             if (!allMoved && !left.running) left.ownInData = moved;
         }
         state.leftovers << left;
@@ -160,6 +192,15 @@ DataFolderState lookAtDataFolder(const QString& dataFolder) {
         if (dir.exists(f + QStringLiteral("-journal"))) state.hospitalFiles << f + QStringLiteral("-journal");
     }
     return state;
+}
+
+bool clearFinished(const Leftover& left) {
+    if (!left.finished || !onlyBookkeeping(left.folder)) return false;
+    QDir staging(left.folder);
+    for (const QString& f : staging.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (f != kNoteName) staging.remove(f);
+    staging.remove(kNoteName);
+    return QDir().rmdir(left.folder);
 }
 
 bool clearLeftover(const QString& dataFolder, const Leftover& left) {
@@ -198,6 +239,33 @@ bool clearLeftover(const QString& dataFolder, const Leftover& left) {
     return QDir().rmdir(left.folder);
 }
 
+QString partialHospitalWords(const QString& dataFolder, const DataFolderState& state) {
+    const Leftover* unnoted = nullptr;
+    for (const Leftover& left : state.leftovers)
+        if (!left.running && !left.noted && !unnoted) unnoted = &left;
+    if (!unnoted) return QString();
+    QStringList there;
+    QStringList away;
+    for (const QString& f : sqliteFiles()) (state.hospitalFiles.contains(f) ? there : away) << f;
+    if (there.isEmpty() || away.isEmpty()) return QString();
+    const QString folder = QDir::toNativeSeparators(unnoted->folder);
+    const QString list = there.join(QStringLiteral(", "));
+    return QStringLiteral(
+               "The data folder %1 holds only a part of a hospital (%2; %3 %4 not there), beside the "
+               "folder %5 that a creation of hospital databases (by init or demo, process %6) left when it "
+               "was stopped.  That creation was an earlier release's, or %7, and keeps no note of the files "
+               "it made: %2 may be files it made and moved into the data folder, new and holding none of "
+               "the hospital's work.  Do not restore the missing files alone: the hospital would be made of "
+               "the files of two.  Move %2 and the folder %5 out of the data folder together, into a folder "
+               "of their own, and keep them; then restore the whole hospital, every file, from the last "
+               "backup, or, where the hospital never held any work, make it with \"pharmacy-db init\".")
+        .arg(QDir::toNativeSeparators(dataFolder), list, away.join(QStringLiteral(", ")),
+             away.size() == 1 ? QStringLiteral("is") : QStringLiteral("are"), folder)
+        .arg(unnoted->process)
+        .arg(unnoted->unreadable ? QStringLiteral("this account cannot read its folder")
+                                 : QStringLiteral("it was stopped before its first note"));
+}
+
 QString leftoverWords(const QString& dataFolder, const Leftover& left, bool hospitalThere) {
     const QString folder = QDir::toNativeSeparators(left.folder);
     const QString data = QDir::toNativeSeparators(dataFolder);
@@ -207,6 +275,18 @@ QString leftoverWords(const QString& dataFolder, const Leftover& left, bool hosp
                    "check again once it is done.")
             .arg(left.process)
             .arg(data, folder);
+    // What it holds is not known: nothing is advised that would remove it.
+    if (left.unreadable)
+        return QStringLiteral(
+                   "The folder %1, which a creation of hospital databases (by init or demo, process %2) "
+                   "makes and leaves when it is stopped, cannot be read by this account (%3; %4), so what "
+                   "it holds is not known, and nothing clears it.  Look at it as the account it belongs "
+                   "to, or give this account the right to read it, and check again%5.")
+            .arg(folder)
+            .arg(left.process)
+            .arg(thisAccount(), ownerAndMode(left.folder),
+                 hospitalThere ? QStringLiteral(": the hospital's databases are the files of %1").arg(data)
+                               : QString());
     const QString stopped =
         QStringLiteral(
             "The folder %1 was left by a creation of hospital databases (by init or demo, "
@@ -219,6 +299,15 @@ QString leftoverWords(const QString& dataFolder, const Leftover& left, bool hosp
                       "  It also holds %1, which that creation did not make: nothing clears it; "
                       "look at it before you move the folder away.")
                       .arg(left.foreign.join(QStringLiteral(", ")));
+    if (left.finished)
+        return QStringLiteral(
+                   "The folder %1 was left by a creation of hospital databases (by init or demo, process "
+                   "%2) that had moved every file into the data folder and was stopped as it removed its "
+                   "folder: it holds only that creation's note, nothing of the hospital's.  \"pharmacy-db "
+                   "init\" clears it (and changes nothing else where a hospital is), or remove it (rm -r "
+                   "%1).")
+            .arg(folder)
+            .arg(left.process);
     if (!left.noted && holdsNothing(left.folder))
         return stopped + QStringLiteral(
                              ".  It holds nothing: \"pharmacy-db init\" or \"pharmacy-db demo\" "
@@ -248,7 +337,7 @@ QString leftoverWords(const QString& dataFolder, const Leftover& left, bool hosp
         return stopped +
                QStringLiteral(
                    ", after it had moved %1 into the data folder: %2 still as that creation "
-                   "made it, new and empty, and holds none of the hospital's work.  Put the "
+                   "made it, and holds none of the hospital's work.  Put the "
                    "hospital's own in its place (restore it from the last backup), then move the "
                    "folder %3 out of the data folder.")
                    .arg(left.ownInData.join(QStringLiteral(", ")),

@@ -17,14 +17,16 @@ QStringList sqliteFiles();
 
 // A creation's folder found in a data folder.
 struct Leftover {
-    QString folder;         // the staging folder, absolute
-    qint64 process = 0;     // the creation's process number
-    bool running = false;   // the creation still runs
-    bool noted = false;     // it keeps a note (an earlier release's keeps none)
-    bool moving = false;    // it had begun to move its files into the data folder
-    bool complete = false;  // it had moved every one: they are the hospital's
-    QStringList ownInData;  // files of the data folder it moved there, untouched since
-    QStringList foreign;    // database files in its folder that it did not make
+    QString folder;           // the staging folder, absolute
+    qint64 process = 0;       // the creation's process number
+    bool running = false;     // the creation still runs
+    bool unreadable = false;  // this account cannot look into its folder
+    bool noted = false;       // it keeps a note (an earlier release's keeps none)
+    bool moving = false;      // it had begun to move its files into the data folder
+    bool complete = false;    // it had moved every one: they are the hospital's
+    bool finished = false;    // complete, and its folder holds nothing but its own note (and lock)
+    QStringList ownInData;    // files of the data folder it moved there, untouched since
+    QStringList foreign;      // database files in its folder that it did not make
 };
 
 // The database files of a SQLite data folder, and the creations' folders.
@@ -41,6 +43,16 @@ DataFolderState lookAtDataFolder(const QString& dataFolder);
 // each found as the note gave it; the folder goes once nothing else is in
 // it.  False when anything else stays.
 bool clearLeftover(const QString& dataFolder, const Leftover& left);
+
+// Where a creation that kept no note was stopped (an earlier release's)
+// and the data folder holds some of a hospital's files but not all: those
+// may be that creation's.  What to do, in words: never the missing files
+// restored alone.  Empty otherwise.
+QString partialHospitalWords(const QString& dataFolder, const DataFolderState& state);
+
+// Removes the folder of a creation that had completed (`finished`), which
+// holds nothing but its own note; false when anything else is there.
+bool clearFinished(const Leftover& left);
 
 // What `check` says of a creation's folder, and what to do with it.
 // `hospitalThere`: the data folder holds a hospital's files.

@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "hospitaldb/Database.h"
+#include "hospitaldb/SaveChecks.h"
 #include "hospitaldb/Schema.h"
 #include "platform/base/AppError.h"
 #include "platform/db/Connection.h"
@@ -125,6 +126,9 @@ const QList<UpgradeStep>& upgradeSteps() {
         // the front of indexes that hold the entries of every row removed
         // since the server's vacuum (PostgreSQL).
         {37, installPasswordCheck},
+        // A save's writes check themselves on the server, so that they go
+        // with its COMMIT in one round trip (PostgreSQL).
+        {38, installSaveChecks},
     };
     return steps;
 }
@@ -450,7 +454,11 @@ UpgradeResult upgrade(const db::ConnectionSettings& settings, const QList<Upgrad
                       const std::function<void(const QString&)>& tell) {
     const int target = lastVersion(steps);
     registerProcedures();
+    refuseCreationLeftovers(settings);
     auto c = db::Connection::open(settings);
+    // A role without its rights (the program role before grant) is told
+    // what gives them, as check tells it.
+    requireRights(*c);
     // An upgrade's statements rewrite whole tables: they take as long as the
     // hospital's history, without a bound.
     c->setCommandTimeout(0);

@@ -895,8 +895,8 @@ bool frmPharma::LoadTreeView() {
     StationList stations;
     if (!gUser || !gUser->Connected() || !stations.Connect(Db().connectionString())) {
         ui::MsgBox(
-            QStringLiteral("Important component(LoadTreeView.Station) was unable to connecto to server.;") +
-                QStringLiteral("Please contance EDP personell for assistance."),
+            QStringLiteral("Important component(LoadTreeView.Station) was unable to connect to server.;") +
+                QStringLiteral("Please contact EDP personnel for assistance."),
             ui::vbInformation);
         return false;
     }

@@ -23,20 +23,25 @@ inline FindPrices CatalogueSearch(DrugRecord& drug, const std::optional<QString>
     };
 }
 
-// All the codes at once at the location (DrugRecord::SearchDrugs), which
-// leaves the current item alone.
+// All the codes at once at the location (DrugRecord::SearchDrugsLater),
+// asked with the save's other reads; the current item is left alone.
 inline FindAllPrices CatalogueAllPrices(DrugRecord& drug, const QString& location) {
-    return [&drug, location](const QStringList& codes) {
-        QHash<QString, posting::CataloguePrices> prices;
-        const QHash<QString, DrugRecord::FoundDrug> found = drug.SearchDrugs(codes, location);
-        for (auto f = found.cbegin(); f != found.cend(); ++f)
-            prices.insert(f.key(), posting::CataloguePrices{f->SellingPriceIn, f->SellingPriceOut});
-        return prices;
+    return [&drug, location](const QStringList& codes) -> Later<QHash<QString, CataloguePrices>> {
+        const auto found = drug.SearchDrugsLater(codes, location);
+        return [found] {
+            QHash<QString, posting::CataloguePrices> prices;
+            const QHash<QString, DrugRecord::FoundDrug> drugs = found();
+            for (auto f = drugs.cbegin(); f != drugs.cend(); ++f)
+                prices.insert(f.key(), posting::CataloguePrices{f->SellingPriceIn, f->SellingPriceOut});
+            return prices;
+        };
     };
 }
 
 inline ItemsFound CatalogueItems(DrugRecord& drug, const QString& location) {
-    return [&drug, location](const QStringList& codes) { return drug.ItemsAt(codes, location); };
+    return [&drug, location](const QStringList& codes) -> Later<QSet<QString>> {
+        return drug.ItemsAtLater(codes, location);
+    };
 }
 
 }  // namespace posting

@@ -8,41 +8,89 @@
 #include "platform/base/VbValues.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Pipeline.h"
-#include "platform/db/Retry.h"
 
 namespace posting {
 
-QString PostChargeSlip(db::Connection& c, const ChargeSlipPosting& slip) {
-    for (const StockCardPosting& line : slip.lines) CheckStockCardLine(line, slip.sign);
+void CheckChargeSlips(const QList<ChargeSlipPosting>& slips) {
     static const db::ValueCheck card(QStringLiteral("Inventory.tbInvStockcard"));
-    card.text(QStringLiteral("approver"), QStringLiteral("VerifyID"), slip.approver);
+    for (const ChargeSlipPosting& slip : slips) {
+        for (const StockCardPosting& line : slip.lines) CheckStockCardLine(line, slip.sign);
+        card.text(QStringLiteral("approver"), QStringLiteral("VerifyID"), slip.approver);
+    }
+}
+
+namespace {
+
+// What the save posts, as its messages name it: by default a charge slip
+// of the lines' patient for their amount.
+std::pair<QString, QString> description(const ChargeSlipPosting& slip) {
+    if (!slip.kind.isEmpty() || !slip.description.isEmpty()) return {slip.kind, slip.description};
+    double total = 0;
+    for (const StockCardPosting& line : slip.lines) total += line.amount;
+    return {QStringLiteral("charge slip"),
+            QStringLiteral("a charge slip of %1 for %2")
+                .arg(slip.lines.first().idNum, vb::Format(total, QStringLiteral("#,##0.00")))};
+}
+
+// The people of `slip` charged before they have a visit, by hospital
+// number, each once.
+QStringList newVisits(const ChargeSlipPosting& slip) {
+    QStringList people;
+    for (const StockCardPosting& line : slip.lines)
+        if (line.idNum == kNewVisitPatient && !people.contains(line.hospNum)) people << line.hospNum;
+    return people;
+}
+
+}  // namespace
+
+SlipsOfSave::SlipsOfSave(db::Save& save, const db::NumberCounter& counter, bool newVisits) : save_(save) {
+    // Slips that all go under numbers of their own (the replacement's, the
+    // receipt's) read no counter.
+    if (!counter.table.isEmpty()) numbers_ = &save_.numbers(counter);
+    if (newVisits) visits_ = &save_.numbers(outPatientVisitCounter());
+}
+
+QStringList SlipsOfSave::write(const QList<ChargeSlipPosting>& slips) {
+    db::Connection& c = save_.connection();
+    // Each slip's own number, where it has one; the others take the
+    // series'.
+    QStringList own;
+    int count = 0, visitCount = 0;
+    for (const ChargeSlipPosting& slip : slips) {
+        own << (!slip.lines.isEmpty() && slip.ownNumber ? slip.ownNumber() : QString());
+        if (!slip.lines.isEmpty() && own.last().isEmpty()) ++count;
+        if (!slip.lines.isEmpty()) visitCount += int(newVisits(slip).size());
+    }
+    if (visitCount > 0 && !visits_)
+        throw AppError(QString(),
+                       QStringLiteral("A charge slip of a person without a visit was saved without "
+                                      "the visit's number."));
     // A save of several slips is known by its first.
-    const bool partOfSave = c.transactionDepth() > 0;
-    const auto post = [&] {
-        QString number;
+    for (const ChargeSlipPosting& slip : slips)
         if (!slip.lines.isEmpty()) {
-            if (slip.kind.isEmpty() && slip.description.isEmpty()) {
-                double total = 0;
-                for (const StockCardPosting& line : slip.lines) total += line.amount;
-                c.describeSave(
-                    QStringLiteral("charge slip"),
-                    QStringLiteral("a charge slip of %1 for %2")
-                        .arg(slip.lines.first().idNum, vb::Format(total, QStringLiteral("#,##0.00"))),
-                    !partOfSave);
-            } else {
-                c.describeSave(slip.kind, slip.description, !partOfSave);
-            }
-            // The waiting work first (its rows are the slip's own), then the
-            // number; the counter row held before both, so that saves of the
-            // series take their turns there (db::holdCounter), all in one
-            // round trip, and held from there to the COMMIT.
-            if (slip.claim && !slip.ownNumber) db::holdCounter(c, slip.counter);
-            if (slip.claim) slip.claim();
-            if (slip.ownNumber) number = slip.ownNumber();
-            if (number.isEmpty()) number = db::claimNumber(c, slip.counter, slip.isUsed);
-            c.noteDocument(number, !partOfSave);
+            const auto [kind, text] = description(slip);
+            save_.describe(kind, text);
+            break;
         }
+    // The counters first, so that saves of one series take their turns
+    // there and never wait on each other over the rows they take.
+    if (count > 0 && !numbers_)
+        throw AppError(QString(),
+                       QStringLiteral("A charge slip without a number of its own was saved without "
+                                      "its series."));
+    const QStringList taken = count > 0 ? save_.take(*numbers_, count) : QStringList();
+    const QStringList visits = visitCount > 0 ? save_.take(*visits_, visitCount) : QStringList();
+    qsizetype nextNumber = 0, nextVisit = 0;
+    QStringList numbers;
+    for (qsizetype i = 0; i < slips.size(); ++i) {
+        const ChargeSlipPosting& slip = slips.at(i);
+        QString number = own.at(i);
+        if (number.isEmpty() && !slip.lines.isEmpty()) number = taken.at(nextNumber++);
+        if (slip.claim) slip.claim();
         if (!slip.lines.isEmpty()) {
+            c.noteDocument(number, false);
+            for (const QString& person : newVisits(slip))
+                c.keep(drawnVisitKey(person, number), visits.at(nextVisit++));
             QVariantList values;
             for (StockCardPosting line : slip.lines) {
                 line.refNum = number;
@@ -61,16 +109,29 @@ QString PostChargeSlip(db::Connection& c, const ChargeSlipPosting& slip) {
                      slip.lines.at(i).itemId});
         }
         if (slip.afterLines) slip.afterLines(number);
-        return number;
-    };
-    if (partOfSave) return post();
-    return db::retryOnConflict(c, [&] {
-        db::Pipeline together(c);
-        db::Transaction tx(c);
-        const QString number = post();
-        tx.commit();
-        return number;
+        numbers << number;
+    }
+    return numbers;
+}
+
+QStringList PostChargeSlips(db::Connection& c, const QList<ChargeSlipPosting>& slips) {
+    if (slips.isEmpty()) return {};
+    CheckChargeSlips(slips);
+    bool newVisit = false;
+    for (const ChargeSlipPosting& slip : slips) newVisit = newVisit || !newVisits(slip).isEmpty();
+    return db::save(c, [&](db::Save& save) {
+        // Its first round trip: the series' counter.
+        SlipsOfSave posting(save, slips.first().counter, newVisit);
+        save.sendReads();
+        // Its second: the numbers, the slips' claims and lines, the COMMIT.
+        const QStringList numbers = posting.write(slips);
+        save.commit();
+        return numbers;
     });
+}
+
+QString PostChargeSlip(db::Connection& c, const ChargeSlipPosting& slip) {
+    return PostChargeSlips(c, {slip}).first();
 }
 
 namespace {
@@ -100,8 +161,42 @@ QString ChangedSlipNumberMessage(const QString& shown, const QString& posted) {
     return ChangedNumberMessage(QStringLiteral("Charge slip"), shown, posted);
 }
 
+namespace {
+
+// "charge slip # 0012106", or "charge slips # 0012106 and # 0012107".
+QString slipsNamed(const QStringList& slips) {
+    if (slips.size() == 1) return QStringLiteral("charge slip # ") + slips.first();
+    QStringList named;
+    for (const QString& s : slips) named << QStringLiteral("# ") + s;
+    const QString last = named.takeLast();
+    return QStringLiteral("charge slips %1 and %2").arg(named.join(QStringLiteral(", ")), last);
+}
+
+QStringList trimmed(const QStringList& slips) {
+    QStringList out;
+    for (const QString& s : slips)
+        if (!vb::Trim(s).isEmpty()) out << vb::Trim(s);
+    return out;
+}
+
+}  // namespace
+
+QString ChangedSlipNumbersMessage(const QString& shown, const QStringList& posted) {
+    const QStringList slips = trimmed(posted);
+    if (slips.isEmpty()) return QString();
+    const QString first = ChangedSlipNumberMessage(shown, slips.first());
+    if (first.isEmpty() || slips.size() == 1) return first;
+    return QStringLiteral(
+               "Charge slip # %1 was taken by another workstation.  These lines were saved under %2.")
+        .arg(vb::Trim(shown), slipsNamed(slips));
+}
+
 QString SavedUnderSlipMessage(const QString& posted) {
-    return QStringLiteral("These lines were saved under charge slip # %1.").arg(vb::Trim(posted));
+    return SavedUnderSlipsMessage({posted});
+}
+
+QString SavedUnderSlipsMessage(const QStringList& posted) {
+    return QStringLiteral("These lines were saved under %1.").arg(slipsNamed(trimmed(posted)));
 }
 
 void LogStockChoice(db::Connection& c, const QString& choice, const QString& itemCode,

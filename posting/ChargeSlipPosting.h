@@ -1,51 +1,47 @@
 #pragma once
 
-// Posting a charge slip: the one way every screen that issues medicines
-// under a charge slip writes it (unit dose now; the manual charge, request
-// and take-home screens as they come).  No widget: the screen gathers its
-// lines and shows the answer.
+// Posting charge slips: the one way every screen that issues medicines
+// under a charge slip writes them (manual charges, company and employee
+// medicines, request and take-home screens, unit dose, the replacement).
+// No widget: the screen gathers its lines and shows the answer.
 //
 // What a screen does:
 //
 //     posting::ChargeSlipPosting slip;
 //     slip.counter = DocumentCounters::dispensingChargeSlipCounter();  // the slip's series
-//     slip.isUsed = mdlMain::IsChargeSlipUsed;                     // numbers taken already
 //     for (each line the save posts) slip.lines << StockCardPosting{...};  // refNum left empty
 //     slip.afterLine = [&](int i, const QString& number) { ...the line's posted mark... };
 //     slip.afterLines = [&](const QString& number) { ...the save's other writes... };
 //     const QString number = posting::PostChargeSlip(c, slip);
 //
-// PostChargeSlip runs the whole save in one transaction on `c`, its
-// statements sent together (db::Pipeline), in this order: claims the
-// waiting work the slip takes (`claim`: the requests it serves, the day's
-// doses it issues), claims the slip number (db::claimNumber: the counter
-// row locked, numbers `isUsed` finds skipped, the counter moved past the
-// number), writes the lines on the stock card under that number through
-// the drug library's posting procedure (Inventory.Drug_AppendStockCards,
-// which also moves the stock, one statement for each table), runs
-// afterLine for each line, then afterLines, and commits.  The claims and
-// the counter's read go to the server in one round trip, `isUsed` in
-// another, the writes and the COMMIT in a third, so that the save costs
-// about the same whatever its lines, and the counter and the items' stock
-// rows, which the other workstations' saves need, are held from the round
-// trip that takes them to the COMMIT.  The callbacks therefore write
-// through db::Pipeline::write (a claim with a check of the rows it
-// changed): a statement run otherwise is sent at once, with what waits
-// before it, which costs it a round trip of its own.  All of it lands or
-// none of it does: a failure anywhere (a line refused, a mark that cannot
-// be written, the connection lost) rolls everything back, the counter
-// included, and passes the AppError on for the screen to report.  A save
-// that loses a deadlock or a serialization conflict is run again
-// (db::retryOnConflict), so the callbacks must do the same thing when run
-// again: they only write, inside the transaction.
+// PostChargeSlips posts several slips of one series as one save
+// (db::save): all of them or none, their numbers told after.  Its first
+// round trip reads the series' counter (a number for each slip, a visit
+// number for each slip that charges a person without one) and what each
+// slip reads (`read`); its second writes, in this order: the counter moved
+// past the numbers, then for each slip the waiting work it takes (`claim`:
+// the requests it serves, the day's doses it issues, each a write that
+// checks what it finds, db::Expect), its lines on the stock card under its
+// number through the drug library's posting procedure
+// (Inventory.Drug_AppendStockCards, which also moves the stock, one
+// statement for each table), afterLine for each line, then afterLines; and
+// the COMMIT.  So a save costs two round trips whatever its lines and
+// slips, and the counter and the items' stock rows, which the other
+// workstations' saves need, are held for one round trip.  The callbacks
+// therefore only write (db::Pipeline::write and check): a statement run
+// otherwise is sent at once, with what waits before it, which costs it a
+// round trip of its own.  All of it lands or none of it does: a failure
+// anywhere rolls everything back, the counter included, and passes the
+// AppError on for the screen to report.  A save is run again after a
+// conflict, or when another workstation took its numbers (db::save), so
+// the callbacks must do the same thing when run again.
 //
-// A slip without lines claims no number: afterLines then runs alone (for
-// example the unit-dose discontinuations of a save that issues nothing) and
-// the answer is "".
+// A slip without lines claims no number: its claim and afterLines run
+// alone (for example the unit-dose discontinuations of a save that issues
+// nothing) and its answer is "".
 //
-// A save of several slips (posting::PostSlipWalks) posts each inside its own
-// transaction: the slip is then part of that transaction, which commits or
-// rolls back all of them, and runs them again after a conflict.
+// A save that posts slips among other writes of its own (a request screen's
+// revokes, the unit-dose orders) uses SlipsOfSave inside its db::save.
 
 #include <QHash>
 #include <QList>
@@ -56,6 +52,7 @@
 #include <optional>
 
 #include "platform/db/NumberCounter.h"
+#include "platform/db/Save.h"
 #include "platform/db/ValueCheck.h"
 #include "platform/libraries/StockCardPosting.h"
 
@@ -66,20 +63,19 @@ class Connection;
 namespace posting {
 
 struct ChargeSlipPosting {
-    // The series the slip's number comes from, and the test of a number
-    // already used (none: every number of the counter is free).
+    // The series the slip's number comes from (the counter's usedSql finds
+    // the numbers already used).
     db::NumberCounter counter;
-    std::function<bool(const QString&)> isUsed;
     // A slip that goes on under a number of its own (the take-home slip the
     // patient's rows already carry): run first in the transaction, its
     // answer is the slip's number and no number is claimed.  Without it, or
     // when it answers "", the counter's next free number is claimed.
     std::function<QString()> ownNumber;
-    // Claims the waiting work the slip takes, before the number: each claim
-    // is a statement whose effect is checked (the rows it changed, through
-    // db::Pipeline::write's check, or a row locked and read again).  Work
-    // another workstation took first throws AppError dbErrWorkTaken saying
-    // what was done, and nothing of the save stays.
+    // Claims the waiting work the slip takes, before its lines: each claim
+    // is a write that checks what it finds (db::Expect).  Work another
+    // workstation took first is told by the Expect's refusal
+    // (AppError dbErrWorkTaken saying what was done), and nothing of the
+    // save stays.
     std::function<void()> claim;
     // The stock-card lines, in the order they are posted.  Their refNum is
     // the claimed number, whatever they hold.
@@ -111,10 +107,32 @@ struct ChargeSlipPosting {
 inline const QString kAppendStockCard = QStringLiteral("Inventory.Drug_AppendStockCard");
 inline const QString kAppendStockCards = QStringLiteral("Inventory.Drug_AppendStockCards");
 
-// Posts the slip as described above and answers its number ("" when it had
-// no lines).  Every line is checked first (CheckStockCardLine): a refused
-// one throws with nothing written.
+// Posts the slips as one save, as described above, and answers their
+// numbers in their order ("" for a slip without lines).  The slips are of
+// one series (the first slip's counter).  Every line is checked first
+// (CheckStockCardLine): a refused one throws with nothing written.
+QStringList PostChargeSlips(db::Connection& c, const QList<ChargeSlipPosting>& slips);
+// One slip.
 QString PostChargeSlip(db::Connection& c, const ChargeSlipPosting& slip);
+
+// The slips of a save, as its body makes them: made in the save's read
+// step (the counter of `counter`'s series read with the save's other
+// reads, and the visits' counter where a line may charge a person without
+// a visit), posted by write() among the save's writes, which answers their
+// numbers.  The slips may be planned from what the save read.
+class SlipsOfSave {
+public:
+    SlipsOfSave(db::Save& save, const db::NumberCounter& counter, bool newVisits = false);
+    QStringList write(const QList<ChargeSlipPosting>& slips);
+
+private:
+    db::Save& save_;
+    db::Save::Numbers* numbers_ = nullptr;
+    db::Save::Numbers* visits_ = nullptr;
+};
+
+// Checks the slips' values before anything is written.
+void CheckChargeSlips(const QList<ChargeSlipPosting>& slips);
 
 // What the pharmacist is told when a document was saved under another
 // number than the one the screen showed before the save (another
@@ -132,28 +150,40 @@ QString ChangedNumberMessage(const QString& document, const QString& shown, cons
 inline const QString kNumberAtNextSave = QStringLiteral("at the next save");
 // The same for the first charge slip of a save.
 QString ChangedSlipNumberMessage(const QString& shown, const QString& posted);
+// The same for a save of several slips, naming each: "Charge slip #
+// 0012105 was taken by another workstation.  These lines were saved under
+// charge slips # 0012106 and # 0012107."  Empty when the first is the one
+// shown.
+QString ChangedSlipNumbersMessage(const QString& shown, const QStringList& posted);
 // What the pharmacist is told when a save posted lines an earlier save of
 // his left under a new number, which the screen did not show.
 QString SavedUnderSlipMessage(const QString& posted);
+QString SavedUnderSlipsMessage(const QStringList& posted);
 
 // What a save reads of an item in the drug catalogue: its selling prices.
 struct CataloguePrices {
     double in = 0;   // the in-patient selling price
     double out = 0;  // the out-patient selling price
 };
+// An answer of a save's reads, there once the save has sent them
+// (db::Save::sendReads).
+template <class T>
+using Later = std::function<T()>;
+
 // The catalogue's search of a line's item, as the screen hands it to the
 // save (the drug library lies above the saves; posting/CatalogueSearch.h
 // makes one of it): the item's prices, or nothing when the catalogue does
 // not find the item.
 using FindPrices = std::function<std::optional<CataloguePrices>(const QString& code)>;
-// The same for the items of all of a save's lines at once, asked once
-// before the save (posting/CatalogueSearch.h makes one of it): the prices of
-// the codes of `codes` the catalogue finds, by the code given.
-using FindAllPrices = std::function<QHash<QString, CataloguePrices>(const QStringList& codes)>;
-// The catalogue's look-up of a slip's items at the location, asked once for
-// all the lines a save may take (posting/CatalogueSearch.h makes one of it):
-// the codes of `codes` the location holds, as given.
-using ItemsFound = std::function<QSet<QString>(const QStringList& codes)>;
+// The same for the items of all of a save's lines at once, asked with the
+// save's other reads (posting/CatalogueSearch.h makes one of it): the
+// prices of the codes of `codes` the catalogue finds, by the code given.
+using FindAllPrices = std::function<Later<QHash<QString, CataloguePrices>>(const QStringList& codes)>;
+// The catalogue's look-up of a slip's items at the location, asked with
+// the save's other reads for all the lines it may take
+// (posting/CatalogueSearch.h makes one of it): the codes of `codes` the
+// location holds, as given.
+using ItemsFound = std::function<Later<QSet<QString>>(const QStringList& codes)>;
 
 // Logs the pharmacist's answer to the stock prompt of a line posted
 // (Inventory..sp_Pharma_LogChoice), with the line's item, quantity and

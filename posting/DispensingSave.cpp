@@ -59,7 +59,11 @@ bool ClearForPrintSave(QLineEdit* doctorCode, const QList<CheckedLine>& lines) {
 }
 
 void TellChangedSlipNumber(const QString& shown, const QString& posted) {
-    const QString message = ChangedSlipNumberMessage(shown, posted);
+    TellChangedSlipNumbers(shown, {posted});
+}
+
+void TellChangedSlipNumbers(const QString& shown, const QStringList& posted) {
+    const QString message = ChangedSlipNumbersMessage(shown, posted);
     if (message.isEmpty()) return;
     // A screen that still shows the slip this pharmacist saved before (lines
     // left over and saved again) was not overtaken by anybody.  The slip's
@@ -73,7 +77,7 @@ void TellChangedSlipNumber(const QString& shown, const QString& posted) {
                           });
     // Either way the number the lines went under is told: the screen showed
     // another.
-    ui::MsgBox(ownEarlierSlip ? SavedUnderSlipMessage(posted) : message, ui::vbInformation,
+    ui::MsgBox(ownEarlierSlip ? SavedUnderSlipsMessage(posted) : message, ui::vbInformation,
                QStringLiteral("Message"));
 }
 

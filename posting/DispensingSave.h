@@ -33,6 +33,8 @@ bool ClearForPrintSave(QLineEdit* doctorCode, const QList<CheckedLine>& lines);
 // SavedUnderSlipMessage when the screen showed a slip the pharmacist had
 // saved himself (lines left over and saved again).
 void TellChangedSlipNumber(const QString& shown, const QString& posted);
+// The same for a save of several slips: one box naming each.
+void TellChangedSlipNumbers(const QString& shown, const QStringList& posted);
 // The same for any other document the screen numbered before its save
 // ("Credit memo", "Official receipt"): ChangedNumberMessage, in a "Message"
 // box.

@@ -9,6 +9,7 @@
 #include <QSignalBlocker>
 #include <QTimer>
 
+#include "core/ControlEvents.h"
 #include "core/mdlMain.h"
 #include "platform/base/AppError.h"
 #include "platform/base/VbValues.h"
@@ -165,6 +166,11 @@ void EntryForm::scanOnLockedLine(QKeyEvent* event, bool checking, int lastRow,
                                  const std::function<void(int)>& goOnAt) {
     if (!grid_) return;
     const int row = grid_->Row();
+    if (controlevents::isEnter(event)) {
+        const QString told = lockedScan_.ended(row);
+        if (!told.isEmpty()) ui::MsgBox(told, ui::vbInformation);
+        return;
+    }
     if (const int to = checking ? lockedScan_.goOn(row, lastRow, waits) : 0) {
         goOnAt(to);
         QLineEdit* editor = grid_ ? grid_->txtEntry() : nullptr;
@@ -175,8 +181,7 @@ void EntryForm::scanOnLockedLine(QKeyEvent* event, bool checking, int lastRow,
         }
         return;
     }
-    const QString told = lockedScan_.lockedNotice(row);
-    if (!told.isEmpty()) ui::MsgBox(told, ui::vbInformation);
+    lockedScan_.typed(row);
 }
 
 bool EntryForm::scanMovedHere(int row) {
@@ -235,21 +240,26 @@ QString inLabelForm(const QString& shown, const QString& number) {
 
 }  // namespace
 
-void EntryForm::showNextNumber() {
+void EntryForm::showNextNumber(bool held) {
     if (!isLoaded()) return;
     QLabel* label = nextNumberLabel();
     if (!label || vb::Trim(label->text()).isEmpty()) return;
-    guarded("showNextNumber", [this] {
-        QString number;
-        try {
-            number = nextNumber();
-        } catch (const AppError& e) {
-            // Another program still holds the SQLite data folder, as it did
-            // for the save whose box was just shown (the read gave up at
-            // once, Connection::folderWaitMs): no second box, and no number
-            // that another program may take meanwhile.
-            if (e.number() != dbErrHeld) throw;
-            number = kNumberAtNextSave;
+    guarded("showNextNumber", [this, held] {
+        // Another workstation holds what the save needed (the SQLite data
+        // folder, the series' number), as the box just shown said: no
+        // second wait and no second box, and no number that it may be
+        // taking (its save, not yet committed, leaves the next number as
+        // it was).
+        QString number = kNumberAtNextSave;
+        if (!held) {
+            try {
+                number = nextNumber();
+            } catch (const AppError& e) {
+                // The same, met by the read (which gave up at once after
+                // the save gave up so, Connection::folderWaitMs).
+                if (e.number() != dbErrHeld) throw;
+                number = kNumberAtNextSave;
+            }
         }
         if (QLabel* still = isLoaded() ? nextNumberLabel() : nullptr)
             still->setText(inLabelForm(still->text(), number));
@@ -266,11 +276,17 @@ void EntryForm::showPostedNumber(const QString& number) {
 
 bool EntryForm::guardedSave(const char* procedure, const std::function<void()>& work) {
     bool done = false;
+    bool held = false;
     guarded(procedure, [&] {
-        work();
+        try {
+            work();
+        } catch (const AppError& e) {
+            held = e.number() == dbErrHeld;
+            throw;
+        }
         done = true;
     });
-    if (!done) showNextNumber();
+    if (!done) showNextNumber(held);
     return done;
 }
 

@@ -189,13 +189,20 @@ protected:
     // alone; a failure to read the number is reported, but for another
     // program holding the SQLite data folder, which the failed save told
     // already: the label then says that the number is taken at the save
-    // (kNumberAtNextSave).
-    void showNextNumber();
+    // (kNumberAtNextSave).  `held`: the save was refused because another
+    // workstation holds what it needed (dbErrHeld: the data folder, a
+    // number series), wherever it met it (a read before its writes
+    // included), and its box was shown: the label says so without reading
+    // the number, which may be the one that workstation is taking and
+    // whose read may wait as long again (one key, one wait).
+    void showNextNumber(bool held = false);
     // After a save posted under `number`: the label shows it, before the
     // pharmacist is told of a changed number or the slip prints.
     void showPostedNumber(const QString& number);
     // Runs a save's work as guarded does; when it fails, the label shows
-    // the number the next save takes.  False when it failed.
+    // the number the next save takes (showNextNumber, told whether the
+    // failure was another workstation holding what the save needed).
+    // False when it failed.
     bool guardedSave(const char* procedure, const std::function<void()>& work);
 
     // The screen's total labels after a line was cleared.
@@ -206,8 +213,8 @@ protected:
     virtual bool editorLocked(int col) const { return false; }
     // Lines on which the editor never opens.
     virtual bool lineLocked(int row) const { return false; }
-    // A character typed on such a line; dropped unless the screen says
-    // what becomes of it.
+    // A character, or Enter, typed on such a line; dropped unless the
+    // screen says what becomes of it.
     virtual void typedOnLockedLine(QKeyEvent*) {}
     // ---- A scan typed on a cancelled request's line (LockedLineScan), as
     // the screens that check bar codes line by line settle it: their
@@ -215,7 +222,8 @@ protected:
     // line starts with scanMovedHere.  `checking`: bar codes are checked;
     // `waits`: the line is still to be scanned; `goOnAt`: the screen's scan
     // goes on at the line, the editor over its code.  The scan's first
-    // character stands in the editor there.
+    // character stands in the editor there.  A scan that goes on nowhere
+    // is told at its Enter.
     void scanOnLockedLine(QKeyEvent* event, bool checking, int lastRow, const std::function<bool(int)>& waits,
                           const std::function<void(int)>& goOnAt);
     // Tells that the scan checked on `row` began on a cancelled line, if it

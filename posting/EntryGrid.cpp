@@ -47,6 +47,23 @@ bool isGridMove(int key) {
     }
 }
 
+// A modifier pressed alone (before the key of a command, or a capital), or
+// a key held with Alt, Ctrl or Meta (a command): nothing typed yet.
+bool isCommandKey(const QKeyEvent* e) {
+    switch (e->key()) {
+        case Qt::Key_Alt:
+        case Qt::Key_AltGr:
+        case Qt::Key_Control:
+        case Qt::Key_Meta:
+        case Qt::Key_Shift:
+        case Qt::Key_Super_L:
+        case Qt::Key_Super_R:
+            return true;
+        default:
+            return (e->modifiers() & (Qt::AltModifier | Qt::ControlModifier | Qt::MetaModifier)) != 0;
+    }
+}
+
 }  // namespace
 
 EntryGrid::EntryGrid(QWidget* container, const EntryLayout& layout, EntryLines& lines, Hooks hooks)
@@ -452,6 +469,12 @@ bool EntryGrid::gridKey(QKeyEvent* e) {
         run(hooks_.dblClick);
         return true;
     }
+    // The Alt of a button's access key (Alt+S), the Ctrl of a shortcut,
+    // and such a key itself, are no start of editing: the command acts on
+    // the lines as they stand, and the cell's editor, with the look-ups it
+    // makes as it opens (the previous orders of the line's item), waits
+    // for a key that edits.  The grid's own moves still go on.
+    if (isCommandKey(e) && !isGridMove(e->key())) return true;
     // Keys typed quickly after Enter come while the grid still holds the
     // focus that the committed editor gave back: the move to the next cell
     // is carried out first, and the editor it opens there takes the key.
@@ -473,7 +496,9 @@ bool EntryGrid::gridKey(QKeyEvent* e) {
         // A cell that never takes the editor (a description, a stock, an
         // amount): the key is not lost without a word.
         tellTakesNoTyping();
-    } else if (grid_ && lineLocked(grid_->Row()) && isTypedChar(e) && hooks_.lockedLineTyped) {
+    } else if (grid_ && lineLocked(grid_->Row()) && (isTypedChar(e) || controlevents::isEnter(e)) &&
+               hooks_.lockedLineTyped) {
+        // A scan's characters and the Enter that ends it.
         hooks_.lockedLineTyped(e);
     }
     return true;

@@ -30,12 +30,12 @@ class UpDown;
 // Hooks, what is its own: the commit of a typed cell, the look-up, the
 // buttons that follow the row checks.
 //
-// Editing protocol: a click, Enter or any key on the grid opens the editor
-// over the current cell (never on an exempt column), and a character typed
-// on the grid becomes the editor's text; entering a cell loads its text
-// into the editor.  In the editor Enter or a double-click runs the
-// commit hook; Home, End, Up, Down, PgUp and PgDn leave their move in
-// `marks` and hide the editor, and the grid carries the move out when it
+// Editing protocol: a click, Enter or any key on the grid but a command key
+// opens the editor over the current cell (never on an exempt column), and
+// a character typed on the grid becomes the editor's text; entering a cell
+// loads its text into the editor.  In the editor Enter or a double-click
+// runs the commit hook; Home, End, Up, Down, PgUp and PgDn leave their move
+// in `marks` and hide the editor, and the grid carries the move out when it
 // has the focus again (from the event loop, after the handler that hid the
 // editor has returned).  A successful commit or look-up calls cellDone(),
 // which moves on to the next editable cell.  A scroll of the grid hides
@@ -52,8 +52,11 @@ class UpDown;
 // without entering it again (Exit leaves at once), the editor keeping it.
 // A command key never starts a look-up: on a column with the look-up
 // button (code, dosage) the command acts at once and the editor keeps what
-// was typed.  A command that saves asks typedNotEntered() first and
-// refuses while anything is left there (EntryForm).
+// was typed.  On the grid, the editor closed, a command key (and the Alt or
+// Ctrl pressed before it) opens no editor, nor runs what a start of
+// editing runs (editingStarted: the previous orders of the line's item).
+// A command that saves asks typedNotEntered() first and refuses while
+// anything is left there (EntryForm).
 //
 // Rows and columns are the grid's (lines from row 1, column 0 the line
 // numbers).  The grid shows what the lines hold after every hook it runs;
@@ -79,9 +82,9 @@ public:
         std::function<void()> enterInEditor;
         // After a cell is entered; without it refreshButtons runs there.
         std::function<void()> cellEntered;
-        // A character typed on a line the editor never opens on (a scan
-        // on a cancelled request line): the screen says what becomes of
-        // it.  Without it the key is dropped.
+        // A character, or the Enter that ends a scan, typed on a line the
+        // editor never opens on (a scan on a cancelled request line): the
+        // screen says what becomes of it.  Without it the key is dropped.
         std::function<void(QKeyEvent*)> lockedLineTyped;
     };
 

@@ -70,7 +70,6 @@ ChargeSlipRules ManualChargeForm::SlipRules() {
     r.maxLines = gMaxReceiptEntry;
     r.counter = gClientName == QLatin1String("XEF") ? XEFChargeSlipCounter()
                                                     : DocumentCounters::dispensingChargeSlipCounter();
-    r.isUsed = [](const QString& number) { return IsChargeSlipUsed(number); };
     r.itemsFound = CatalogueItems(gDrug->Drug, gLocationID);
     r.logChoice = [](const ChargeLine& l) {
         records::LogChoice(l.stockChoice, l.code, FigureText(l.quantity), FigureText(l.stock));
@@ -95,25 +94,29 @@ ManualCharge ManualChargeForm::sessionCharge(const QString& approver, bool direc
 ManualChargeForm::SaveEnd ManualChargeForm::postLines(const QString& approver) {
     const ManualCharge charge = manualCharge(approver);
     const ChargeSlipRules rules = SlipRules();
-    QString shown = slipLabel()->text();
-    while (CheckUnPrinted()) {
-        ChargePass pass;
-        {
-            ui::Hourglass wait;
-            pass = PostChargePass(Db(), lines_, charge, rules);
+    const QString shown = slipLabel()->text();
+    ChargeSave saved;
+    {
+        ui::Hourglass wait;
+        saved = PostChargeSave(Db(), lines_, charge, rules);
+    }
+    grid().refresh();
+    if (!saved.isEmpty()) {
+        // Told once every slip of the save is on file, each named; then
+        // each is printed.
+        slipLabel()->setText(QLatin1Char(' ') + saved.numbers.first());
+        TellChangedSlipNumbers(shown, saved.numbers);
+        for (const QString& number : saved.numbers) {
+            slipLabel()->setText(QLatin1Char(' ') + number);
+            if (isPrintAfterSave) {
+                isBarCodePrint = barCodeSlips_;
+                printSlip();
+            }
         }
-        grid().refresh();
-        if (pass.rows.isEmpty()) {
-            ui::MsgBox(UnpostedLinesMessage(UnpostedRows(lines_)), ui::vbExclamation);
-            return SaveEnd::LinesLeft;
-        }
-        slipLabel()->setText(QLatin1Char(' ') + pass.number);
-        TellChangedSlipNumber(shown, pass.number);
-        shown.clear();
-        if (isPrintAfterSave) {
-            isBarCodePrint = barCodeSlips_;
-            printSlip();
-        }
+    }
+    if (CheckUnPrinted()) {
+        ui::MsgBox(UnpostedLinesMessage(UnpostedRows(lines_)), ui::vbExclamation);
+        return SaveEnd::LinesLeft;
     }
     return SaveEnd::Done;
 }

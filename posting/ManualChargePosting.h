@@ -2,17 +2,17 @@
 
 // Saving a manual charge (out-patient frmEntryOP, in-patient frmEntry)
 // without a widget: the checks the two save buttons run on the lines, and
-// the posting pass that puts lines on the stock card under one charge slip.
+// the save that puts them on the stock card under charge slips.
 //
-// A save runs passes while a line waits (CheckUnPrinted).  Each pass takes,
-// in grid order, at most `maxLines` lines that are complete, not yet posted
-// and whose item the drug catalogue holds at the location, and posts them
-// under a new charge-slip number through PostChargeSlip: the number, every
-// line's stock-card row with its approver, its direct-transaction mark and
-// the stock prompt's answer, all in one transaction.  The lines are marked
-// posted once the slip is committed.  A pass that finds nothing to take
-// posts nothing and claims no number: the save stops there and names the
-// lines left (UnpostedLinesMessage), so a save never runs on without end.
+// A save takes, in grid order, the lines that are complete, not yet posted
+// and whose item the drug catalogue holds at the location, at most
+// `maxLines` to a slip, and posts them under charge slips of one series
+// through PostChargeSlips, in one save: every slip's number, every line's
+// stock-card row with its approver, its direct-transaction mark and the
+// stock prompt's answer; all of the slips or none.  The lines are marked
+// posted once the save is committed.  A save that finds nothing to take
+// posts nothing and claims no number; the lines left (their items not held
+// at the location) are named (UnpostedLinesMessage).
 
 #include <QDateTime>
 #include <QList>
@@ -73,10 +73,9 @@ struct ManualCharge {
 struct ChargeSlipRules {
     int maxLines = 0;  // lines per slip (gMaxReceiptEntry); none below 1
     db::NumberCounter counter;
-    std::function<bool(const QString& number)> isUsed;  // a number already on the stock card
     // The items the location holds: a line whose item it does not is left
-    // waiting.  Asked once a pass, for every line the pass may take, before
-    // the slip's transaction begins.  None: every item is taken.
+    // waiting.  Asked with the save's other reads, for every line it may
+    // take.  None: every item is taken.
     ItemsFound itemsFound;
     // Logs the stock prompt's answer of a posted line, on the connection of
     // the pass, inside its transaction (lines without an answer are not
@@ -119,15 +118,16 @@ StockCardPosting StockCardLineOf(const Charge& m, bool outPatient, const ChargeL
 // The stock-card line a manual charge posts for `line`.
 StockCardPosting ChargeStockCardLine(const ManualCharge& charge, const ChargeLine& line);
 
-// One posting pass, as described above.  Answers the slip's number and the
-// rows posted under it (both empty when nothing was taken).  A failure
-// rolls the slip back, number included, leaves its lines unmarked and
-// passes on as an AppError.
-struct ChargePass {
-    QString number;
-    QList<int> rows;
+// One save, as described above.  Answers the slips' numbers and the rows
+// posted under each (both empty when nothing was taken).  A failure rolls
+// every slip back, numbers included, leaves the lines unmarked and passes
+// on as an AppError.
+struct ChargeSave {
+    QStringList numbers;
+    QList<QList<int>> rows;
+    bool isEmpty() const { return numbers.isEmpty(); }
 };
-ChargePass PostChargePass(db::Connection& c, ChargeLines& lines, const ManualCharge& charge,
+ChargeSave PostChargeSave(db::Connection& c, ChargeLines& lines, const ManualCharge& charge,
                           const ChargeSlipRules& rules);
 
 }  // namespace posting

@@ -34,10 +34,10 @@ QString LockedLineScan::movedNotice(int row) {
     return here ? ScanMovedMessage(from, row) : QString();
 }
 
-QString LockedLineScan::lockedNotice(int row) {
-    if (toldRow_ == row) return QString();
-    toldRow_ = row;
-    return LockedLineMessage(row);
+QString LockedLineScan::ended(int row) {
+    const bool typed = typedRow_ != 0 && typedRow_ == row;
+    typedRow_ = 0;
+    return typed ? LockedLineMessage(row) : QString();
 }
 
 QString LockedLineMessage(int row) {

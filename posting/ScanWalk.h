@@ -28,10 +28,12 @@ ScanStep NextScanStep(int scanRow, int lastRow, const std::function<bool(int row
 // A scan typed while a line that takes no entry is current (a cancelled
 // request's, on which the grid opens no editor) is not lost: under bar-code
 // checking it goes on to the next line still to be scanned, after that one,
-// else before it, and that line's check tells so first; otherwise, or with
-// no line waiting, the pharmacist is told once per visit of the line that
-// it takes no entry.  A screen keeps one of these and carries out what it
-// answers.
+// else before it, and that line's check tells so first.  Otherwise, or with
+// no line waiting, the scan is one input: its characters are taken in
+// silence, and its Enter tells the pharmacist that the line takes no entry,
+// in a box that comes after the whole scan (none of its keys answers it).
+// Each scan is told so.  A screen keeps one of these and carries out what
+// it answers.
 class LockedLineScan {
 public:
     // The line a scan typed on `row` goes on to among lines 1 to `lastRow`
@@ -41,16 +43,18 @@ public:
     // At the check of a scan on `row`: ScanMovedMessage when the scan came
     // there from a cancelled line, else empty.  The move is forgotten.
     QString movedNotice(int row);
-    // A key on `row` that goes nowhere: LockedLineMessage the first time
-    // in the line's visit, then empty.
-    QString lockedNotice(int row);
-    // A cell was entered: the line's next visit is told again.
-    void cellEntered() { toldRow_ = 0; }
+    // A character of an input on `row` that goes nowhere.
+    void typed(int row) { typedRow_ = row; }
+    // The input's Enter on `row`: LockedLineMessage when characters were
+    // typed there since the last Enter or move, else empty.
+    QString ended(int row);
+    // A cell was entered: an input left without its Enter is dropped.
+    void cellEntered() { typedRow_ = 0; }
 
 private:
     int movedFrom_ = 0;
     int movedTo_ = 0;
-    int toldRow_ = 0;
+    int typedRow_ = 0;
 };
 // Keys typed on a cancelled line, which takes no entry.
 QString LockedLineMessage(int row);

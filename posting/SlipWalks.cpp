@@ -3,8 +3,7 @@
 #include <algorithm>
 
 #include "platform/db/Connection.h"
-#include "platform/db/Pipeline.h"
-#include "platform/db/Retry.h"
+#include "platform/db/Save.h"
 
 namespace posting {
 
@@ -36,14 +35,26 @@ SlipWalk PlanSlipWalk(const SlipWalkRules& rules) {
 
 SlipWalksResult PostSlipWalks(db::Connection& c, const SlipWalkSteps& steps) {
     SlipWalksResult result;
-    QList<SlipWalk> walks;
-    db::retryOnConflict(c, [&] {
-        result = SlipWalksResult{};
-        walks.clear();
-        try {
-            db::Pipeline together(c);
-            db::Transaction tx(c);
-            bool first = true;
+    // The walks that post lines, whose lines are marked posted while the
+    // save runs.
+    QList<SlipWalk> posting;
+    const auto unmark = [&] {
+        for (auto w = posting.crbegin(); w != posting.crend(); ++w) steps.mark(*w, false);
+        posting.clear();
+    };
+    QStringList numbers;
+    try {
+        numbers = db::save(c, [&](db::Save& save) {
+            // A run of the save begins with every line waiting.
+            unmark();
+            result = SlipWalksResult{};
+            // Its first round trip: what the walks are planned from, and the
+            // slips' counter.
+            if (steps.read) steps.read(save);
+            SlipsOfSave slips(save, steps.counter);
+            save.sendReads();
+            // The walks, each a slip of the lines it takes.
+            QList<SlipWalk> walks;
             while (steps.waiting()) {
                 const SlipWalk walk = steps.plan();
                 result.handled = result.handled || walk.handled;
@@ -51,24 +62,37 @@ SlipWalksResult PostSlipWalks(db::Connection& c, const SlipWalkSteps& steps) {
                     if (!result.notFound.contains(r)) result.notFound << r;
                 if (walk.rows.isEmpty()) {
                     // The cancelled lines' requests are revoked all the same.
-                    if (!walk.revokes.isEmpty()) steps.post(walk, first);
+                    if (!walk.revokes.isEmpty()) walks << walk;
                     result.notPosted = steps.waitingRows();
                     break;
                 }
-                const QString slip = steps.post(walk, first);
-                first = false;
-                result.slips << slip;
                 walks << walk;
+                posting << walk;
                 steps.mark(walk, true);
             }
-            tx.commit();
-        } catch (...) {
-            // Nothing of the save stayed: its lines wait again.
-            for (auto w = walks.crbegin(); w != walks.crend(); ++w) steps.mark(*w, false);
-            throw;
-        }
-    });
-    for (int i = 0; i < walks.size(); ++i) steps.posted(walks.at(i), result.slips.at(i));
+            if (walks.isEmpty()) return QStringList();
+            QList<ChargeSlipPosting> postings;
+            bool first = true;
+            for (const SlipWalk& walk : walks) {
+                postings << steps.slip(walk, first);
+                first = first && walk.rows.isEmpty();
+            }
+            CheckChargeSlips(postings);
+            // Its second: every slip, the COMMIT.
+            const QStringList written = slips.write(postings);
+            save.commit();
+            QStringList numbered;
+            for (int i = 0; i < walks.size(); ++i)
+                if (!walks.at(i).rows.isEmpty()) numbered << written.at(i);
+            return numbered;
+        });
+    } catch (...) {
+        // Nothing of the save stayed: its lines wait again.
+        unmark();
+        throw;
+    }
+    result.slips = numbers;
+    for (int i = 0; i < posting.size(); ++i) steps.posted(posting.at(i), numbers.at(i));
     return result;
 }
 

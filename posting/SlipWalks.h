@@ -5,10 +5,13 @@
 // screens and the take-home screen.  The save walks its lines once per
 // slip: a walk revokes the requests of the cancelled lines, posts the next
 // lines that wait, as many as a slip holds, and leaves the rest for the
-// next walk.  Each walk is posted as one charge slip (PostChargeSlip), and
-// the walks of one save as one transaction: the save lands whole or not at
-// all.  A failure, or waiting work another workstation took first, ends the
-// save with nothing posted; the slips are printed once the save committed.
+// next walk.  Each walk is posted as one charge slip, and the walks of one
+// save as one save (posting::SlipsOfSave in db::save): what the walks are
+// planned from (the items' prices, the state of the work the lines take)
+// and the slips' counter read together first, then every slip written
+// with the COMMIT; the save lands whole or not at all.  A failure, or
+// waiting work another workstation took first, ends the save with nothing
+// posted; the slips are told and printed once the save committed.
 //
 // Walks go on while a line waits; a walk that can post nothing (the items
 // are no longer held at the location, or a slip may hold no line) ends the
@@ -19,6 +22,8 @@
 #include <QStringList>
 #include <functional>
 #include <optional>
+
+#include "posting/ChargeSlipPosting.h"
 
 namespace db {
 class Connection;
@@ -67,13 +72,19 @@ struct SlipWalksResult {
 };
 
 struct SlipWalkSteps {
+    // The slips' series.
+    db::NumberCounter counter;
+    // What the walks are planned from and the slips claim, read with the
+    // save's other reads (db::Save::read); the walks are planned once the
+    // answers are there.
+    std::function<void(db::Save& save)> read;
     // Some line still waits (CheckUnPrinted).
     std::function<bool()> waiting;
     std::function<SlipWalk()> plan;
-    // Posts the walk as one charge slip, inside the save's transaction, and
-    // answers its slip; also called for a walk that posts nothing but
-    // revokes requests (answer ignored).
-    std::function<QString(const SlipWalk& walk, bool firstWalk)> post;
+    // The walk's charge slip, posted with the save's writes; also asked for
+    // a walk that posts nothing but revokes requests.  `firstWalk`: no walk
+    // that posts lines came before it in the save.
+    std::function<ChargeSlipPosting(const SlipWalk& walk, bool firstWalk)> slip;
     // Marks the walk's lines posted (true), so that the next walk passes
     // them over, or, when the save did not land, waiting again (false).
     std::function<void(const SlipWalk& walk, bool posted)> mark;
@@ -83,9 +94,9 @@ struct SlipWalkSteps {
     // The lines still waiting, named when the save stops.
     std::function<QList<int>()> waitingRows;
 };
-// Runs the walks as described above in one transaction on `c` (run again
-// after a deadlock or a serialization conflict); failures pass on as
-// AppError, with every line left waiting.
+// Runs the walks as described above as one save on `c` (run again after a
+// conflict, or when another workstation took the slips' numbers); failures
+// pass on as AppError, with every line left waiting.
 SlipWalksResult PostSlipWalks(db::Connection& c, const SlipWalkSteps& steps);
 
 // "These lines were not saved ..." with the lines a save left.

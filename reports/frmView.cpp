@@ -171,6 +171,8 @@ void frmView::Form_Unload(bool& cancel) {
 bool frmView::Form_KeyDown(QKeyEvent* event) {
     if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter && event->key() != Qt::Key_Escape)
         return false;
+    // Return on a group of the tree shows the group's page.
+    if (event->key() != Qt::Key_Escape && CRViewer1 && CRViewer1->takesEnter()) return false;
     // Closed once the key has been delivered, so the control that had the
     // focus is not destroyed under it.
     QTimer::singleShot(0, this, [this] { Unload(ui::vbFormCode); });

@@ -28,9 +28,9 @@ void NurseRequestForm::cmdSave_Click() {
 
 NurseRequestForm::SaveEnd NurseRequestForm::save() {
     if (!c_) return SaveEnd::Refused;
-    // After Print/Save the screen stays open: a save that would post
-    // nothing says so.  (A plain Save closes the screen, as it always has.)
-    if (printSaveMark && !commandActs(CheckUnPrinted(), posting::kNoLineToPost)) return SaveEnd::Refused;
+    // A save that would post nothing (every line cancelled, delayed or
+    // posted) says so and keeps the screen open, Save as Print/Save does.
+    if (!commandActs(CheckUnPrinted(), posting::kNoLineToPost)) return SaveEnd::Refused;
     if (!noUnavailableLine()) return SaveEnd::Refused;
     try {
         const posting::SaveClearance clearance = posting::ClearForSave(c_->txtDocCode, CheckedLines(lines_));
@@ -66,17 +66,21 @@ NurseRequestForm::SaveEnd NurseRequestForm::save() {
         h.approver = clearance.approver;
         // The number the screen showed: a slip that went under another is
         // told, as on every charge screen.
-        QString shown = patInfo(5);
+        const QString shown = patInfo(5);
         const posting::SlipWalksResult result =
-            PostRequests(Db(), SessionRequestRules(h), lines_, h, [this, &shown](const QString& slip) {
+            PostRequests(Db(), SessionRequestRules(h), lines_, h, [this, &shown](const QStringList& slips) {
                 entrySaved = true;
-                setPatInfo(5, QLatin1Char(' ') + slip);
+                setPatInfo(5, QLatin1Char(' ') + slips.first());
                 refreshLines();
-                posting::TellChangedSlipNumber(shown, slip);
-                shown.clear();
-                if (printSaveMark && c_) {
-                    isBarCodePrint = barCodeSlips;
-                    PrintChargeSlip();
+                // Told once every slip of the save is on file, each named;
+                // then each is printed.
+                posting::TellChangedSlipNumbers(shown, slips);
+                for (const QString& slip : slips) {
+                    setPatInfo(5, QLatin1Char(' ') + slip);
+                    if (printSaveMark && c_) {
+                        isBarCodePrint = barCodeSlips;
+                        PrintChargeSlip();
+                    }
                 }
             });
         entrySaved = entrySaved || result.handled;
@@ -98,7 +102,7 @@ NurseRequestForm::SaveEnd NurseRequestForm::save() {
         if (c_ && e.number() == dbErrWorkTaken) reloadLines();
         if (c_) refreshLines();
         // The slip on the screen is the one the next save takes.
-        showNextNumber();
+        showNextNumber(e.number() == dbErrHeld);
         return SaveEnd::Failed;
     }
 }

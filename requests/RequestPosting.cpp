@@ -72,34 +72,32 @@ StockCardPosting stockCardLine(const RequestLines& lines, const RequestSaveHeade
     return s;
 }
 
-// One walk as one charge slip (posting::PostChargeSlip): the number
-// claimed first, then each line with the writes that go with it, then the
-// cancelled lines' revocations; all of it or nothing.
-QString postWalk(db::Connection& c, const RequestSaveRules& rules, const RequestLines& lines,
-                 const RequestSaveHeader& h, const posting::SlipWalk& walk) {
-    const QDateTime now = c.serverNow();
+// One walk as one charge slip: each line with the writes that go with it,
+// then the cancelled lines' revocations.
+posting::ChargeSlipPosting walkSlip(db::Connection& c, const RequestSaveRules& rules,
+                                    const RequestLines& lines, const RequestSaveHeader& h,
+                                    const posting::SlipWalk& walk, const QDateTime& now) {
     const RequestScreen screen = lines.screen();
     const int choiceColumn = ColumnsOf(screen).stockChoice;
     posting::ChargeSlipPosting slip;
     slip.approver = h.approver;
     slip.counter = rules.counter;
-    slip.isUsed = rules.isUsed;
     for (int i = 0; i < walk.rows.size(); ++i)
         slip.lines << stockCardLine(lines, h, lines.line(walk.rows.at(i)), walk.amounts.at(i), now);
     // Each request the walk serves is marked served first, while it is
     // still open: another workstation's save of it refuses this one.
-    slip.claim = [&]() {
+    slip.claim = [&c, &lines, &h, &walk, now]() {
         for (int r : walk.rows) ServeRequest(c, lines.line(r).requestNumber, h.employeeCode, now);
     };
-    slip.afterLine = [&](int i, const QString&) {
+    slip.afterLine = [&c, &lines, &h, &walk, screen, choiceColumn](int i, const QString&) {
         const RequestLine& l = lines.line(walk.rows.at(i));
         posting::LogStockChoice(c, RequestCellText(l, screen, choiceColumn), RequestCellText(l, screen, 1),
                                 RequestCellText(l, screen, 5), RequestCellText(l, screen, 6), h.employeeCode);
     };
-    slip.afterLines = [&](const QString&) {
+    slip.afterLines = [&rules, &walk](const QString&) {
         for (const QString& request : walk.revokes) rules.revokeRequest(request);
     };
-    return posting::PostChargeSlip(c, slip);
+    return slip;
 }
 
 QList<int> waitingRows(const RequestLines& lines) {
@@ -123,34 +121,51 @@ QList<posting::CheckedLine> CheckedLines(const RequestLines& lines) {
 
 posting::SlipWalksResult PostRequests(db::Connection& c, const RequestSaveRules& given, RequestLines& lines,
                                       const RequestSaveHeader& header,
-                                      const std::function<void(const QString& slip)>& slipPosted) {
-    // The prices of every line's item read once, before the save, where the
-    // catalogue can: not a round trip a line.
+                                      const std::function<void(const QStringList& slips)>& slipsPosted) {
     RequestSaveRules rules = given;
-    if (given.findAllPrices) {
+    // The prices of every line's item read with the save's other reads,
+    // where the catalogue can: not a round trip a line.
+    posting::Later<QHash<QString, posting::CataloguePrices>> prices;
+    if (given.findAllPrices)
+        rules.findPrices = [&prices](const QString& code) -> std::optional<posting::CataloguePrices> {
+            const QHash<QString, posting::CataloguePrices> known = prices();
+            const auto it = known.constFind(code);
+            if (it == known.cend()) return std::nullopt;
+            return *it;
+        };
+    const QDateTime now = c.serverNow();
+    posting::SlipWalkSteps steps;
+    steps.counter = rules.counter;
+    steps.read = [&](db::Save&) {
+        if (!given.findAllPrices) return;
         QStringList codes;
         for (const RequestLine& l : lines.lines())
             if (!vb::Trim(l.code).isEmpty() && !codes.contains(l.code)) codes << l.code;
-        const QHash<QString, posting::CataloguePrices> prices =
-            codes.isEmpty() ? QHash<QString, posting::CataloguePrices>() : given.findAllPrices(codes);
-        rules.findPrices = [prices](const QString& code) -> std::optional<posting::CataloguePrices> {
-            const auto it = prices.constFind(code);
-            if (it == prices.cend()) return std::nullopt;
-            return *it;
+        if (codes.isEmpty()) {
+            prices = [] { return QHash<QString, posting::CataloguePrices>(); };
+            return;
+        }
+        // Asked once, answered once.
+        const auto asked = given.findAllPrices(codes);
+        auto answer = std::make_shared<std::optional<QHash<QString, posting::CataloguePrices>>>();
+        prices = [asked, answer] {
+            if (!*answer) *answer = asked();
+            return **answer;
         };
-    }
-    posting::SlipWalkSteps steps;
+    };
     steps.waiting = [&] { return lines.CheckUnPrinted(); };
     steps.plan = [&] { return planWalk(rules, lines, header); };
-    steps.post = [&](const posting::SlipWalk& walk, bool) { return postWalk(c, rules, lines, header, walk); };
+    steps.slip = [&](const posting::SlipWalk& walk, bool) {
+        return walkSlip(c, rules, lines, header, walk, now);
+    };
     steps.mark = [&](const posting::SlipWalk& walk, bool posted) {
         for (int r : walk.rows) lines.line(r).posted = posted;
     };
-    steps.posted = [&](const posting::SlipWalk&, const QString& slip) {
-        if (slipPosted) slipPosted(slip);
-    };
+    steps.posted = [](const posting::SlipWalk&, const QString&) {};
     steps.waitingRows = [&] { return waitingRows(lines); };
-    return posting::PostSlipWalks(c, steps);
+    const posting::SlipWalksResult result = posting::PostSlipWalks(c, steps);
+    if (slipsPosted && !result.slips.isEmpty()) slipsPosted(result.slips);
+    return result;
 }
 
 void ServeRequest(db::Connection& c, const QString& requestNumber, const QString& employee,
@@ -163,9 +178,13 @@ void ServeRequest(db::Connection& c, const QString& requestNumber, const QString
         c,
         QStringLiteral("UPDATE Station.tbNurseCommunicationFile SET RecordStatus = ?, StatusBy = ?, "
                        "StatusDate = ? WHERE RequestNum = ? AND COALESCE(TRIM(RecordStatus), '') = ''"),
-        {kServedStatus, employee, when, number}, [&c, number](int served) {
-            if (served != 1) throw AppError(QString(), RequestTakenMessage(c, number), dbErrWorkTaken);
-        });
+        {kServedStatus, employee, when, number},
+        db::Expect::rows(
+            1,
+            [&c, number](qint64) {
+                throw AppError(QString(), RequestTakenMessage(c, number), dbErrWorkTaken);
+            },
+            QStringLiteral("a request served")));
 }
 
 QString RequestTakenMessage(db::Connection& c, const QString& requestNumber) {

@@ -67,23 +67,22 @@ struct RequestSaveRules {
     // The catalogue's search of a line's item at the pharmacy (the header's
     // location): a line whose item it does not find is not posted.
     posting::FindPrices findPrices;
-    // The same for all the lines' items at once: when given, asked once
-    // before the save, in place of findPrices line by line.
+    // The same for all the lines' items at once: when given, asked with the
+    // save's other reads, in place of findPrices line by line.
     posting::FindAllPrices findAllPrices;
-    // The slip's series and the test of a number already used.
+    // The slips' series.
     db::NumberCounter counter;
-    std::function<bool(const QString&)> isUsed;
     // Revokes the open request of a cancelled line (its request number).
     std::function<void(const QString& requestNumber)> revokeRequest;
 };
 
 // Posts the waiting lines as described above and marks each posted line.
-// `slipPosted` runs once the save has committed, with each slip's number in
-// turn (the screen shows it and prints the slip).  Failures pass on as
-// AppError.
+// `slipsPosted` runs once the save has committed, with the slips' numbers
+// in their order (the screen tells them, shows each and prints it).
+// Failures pass on as AppError.
 posting::SlipWalksResult PostRequests(db::Connection& c, const RequestSaveRules& rules, RequestLines& lines,
                                       const RequestSaveHeader& header,
-                                      const std::function<void(const QString& slip)>& slipPosted);
+                                      const std::function<void(const QStringList& slips)>& slipsPosted);
 
 // The status of a request line the pharmacy has issued.
 inline const QString kServedStatus = QStringLiteral("P");

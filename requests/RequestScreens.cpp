@@ -55,7 +55,6 @@ RequestSaveRules SessionRequestRules(const RequestSaveHeader& header) {
     rules.counter = header.clientName == QLatin1String("XEF")
                         ? mdlMain::XEFChargeSlipCounter()
                         : DocumentCounters::dispensingChargeSlipCounter();
-    rules.isUsed = mdlMain::IsChargeSlipUsed;
     rules.revokeRequest = [&drug](const QString& requestNumber) { drug.RevokePendingRequest(requestNumber); };
     return rules;
 }

@@ -740,7 +740,7 @@ void ReturnForm::cmdSave_Click() {
     } catch (const AppError& e) {
         ui::ReportError(e.source().isEmpty() ? e.withSource(handlerSource("cmdSave_Click")) : e);
         if (c_) refreshEntryButtons();
-        showNextNumber();
+        showNextNumber(e.number() == dbErrHeld);
     }
 }
 
@@ -782,7 +782,6 @@ bool ReturnForm::save() {
 
     shell().cmdSave->setEnabled(false);
     if (inPatient()) shell().cmdPrintSave->setEnabled(false);
-    if (isPrintSave) EraseCM(gEmployeeCode, patientId(), currentNumber());
 
     ReturnDocument d;
     d.screen = screen_;
@@ -794,6 +793,9 @@ bool ReturnForm::save() {
     const double receiver = vb::Val(c.txtIssued->text());
     d.receivedBy = receiver > 0 ? vb::CStr(receiver) : QString();
     d.approver = approver;
+    // The print rows of a Print/Save are erased by the save itself.
+    d.printSave = isPrintSave;
+    d.numberShown = currentNumber();
     d.employeeCode = gEmployeeCode;
     d.locationId = gLocationID;
     d.hostId = gHostID;
@@ -864,7 +866,7 @@ void ReturnForm::cmdPrintSave_Click() {
         posted = save();
     } catch (const AppError& e) {
         ui::ReportError(e.source().isEmpty() ? e.withSource(handlerSource("cmdSave_Click")) : e);
-        showNextNumber();
+        showNextNumber(e.number() == dbErrHeld);
     }
     if (!c_) return;
     // Printed only once the stock card holds this entry's lines.

@@ -3,11 +3,13 @@
 #include <QMap>
 #include <QStringList>
 #include <algorithm>
+#include <optional>
+#include <utility>
 
 #include "platform/base/VbValues.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Pipeline.h"
-#include "platform/db/Retry.h"
+#include "platform/db/Save.h"
 #include "platform/db/ValueCheck.h"
 #include "posting/ChargeSlipPosting.h"
 
@@ -52,20 +54,47 @@ StockCardPosting stockCardLine(Kind kind, const ReturnDocument& d, const ReturnE
     return p;
 }
 
-// The closing of the patient's late-charge permit: an in-patient who was
-// discharged and reopened for late charges, an out-patient visit open for
-// them.
-void resetLateCharges(db::Connection& c, const ReturnSaveRules& rules, const ReturnDocument& d) {
-    if (d.screen == ReturnScreen::InPatient) {
-        if (rules.isDischarged(d.patientId) && rules.isIPChargeAllowed(d.patientId))
-            db::Pipeline::write(
-                c, QStringLiteral("UPDATE Patient_Data.tbPatient SET LateCharges = 0 WHERE IDNum = ?"),
-                {d.patientId});
-    } else if (rules.hasOPLateCharges(d.patientId)) {
-        db::Pipeline::write(
-            c, QStringLiteral("UPDATE Patient_Data.tbOutPatient SET LateCharges = 0 WHERE IDNum = ?"),
-            {d.patientId});
+// Whether the save closes the patient's late-charge permit: an in-patient
+// who was discharged and reopened for late charges, an out-patient visit
+// open for them.
+SaveAnswer<bool> lateChargesOpen(db::Save& save, const ReturnSaveRules& rules, const ReturnDocument& d) {
+    if (d.screen == ReturnScreen::OutPatient) return rules.hasOPLateCharges(save, d.patientId);
+    const SaveAnswer<bool> discharged = rules.isDischarged(save, d.patientId);
+    const SaveAnswer<bool> allowed = rules.isIPChargeAllowed(save, d.patientId);
+    return [discharged, allowed] { return discharged() && allowed(); };
+}
+
+SlipItem slipItemOf(const ReturnEntry& e) {
+    return {vb::Trim(e.chargeSlip), vb::Trim(e.code)};
+}
+
+// The first of the entries that gives back more than its slip's item has
+// left, the entries before it taken off first: its line and what was
+// left for it.
+std::optional<std::pair<int, double>> firstBeyond(const QList<ReturnEntry>& entries, LeftToGiveBack left) {
+    for (const ReturnEntry& e : entries) {
+        double& rest = left[slipItemOf(e)];
+        if (e.quantity > rest + kTolerance) return std::make_pair(e.row, std::max(0.0, rest));
+        rest -= e.quantity;
     }
+    return std::nullopt;
+}
+
+// A save refused because a line gives back more than is left now (another
+// workstation took part of it back between the save's reads and its
+// writes): told as the save's outcome.
+struct Beyond {
+    int row;
+    double left;
+};
+
+// The check's refusal, once the save was rolled back: what is left now
+// tells the line (Beyond).  Should every line fit again, the save runs
+// again from its reads.
+[[noreturn]] void tellBeyond(const QList<ReturnEntry>& found, const LeftToGiveBack& leftNow) {
+    const auto beyond = firstBeyond(found, leftNow);
+    if (!beyond) throw db::SaveRestart{};
+    throw Beyond{beyond->first, beyond->second};
 }
 
 ReturnPostingResult post(Kind kind, db::Connection& c, const ReturnSaveRules& rules,
@@ -76,81 +105,110 @@ ReturnPostingResult post(Kind kind, db::Connection& c, const ReturnSaveRules& ru
     static const db::ValueCheck card(QStringLiteral("Inventory.tbInvStockcard"));
     print.text(QStringLiteral("remarks"), QStringLiteral("Remarks"), d.remarks);
     card.text(QStringLiteral("approver"), QStringLiteral("VerifyID"), d.approver);
-    ReturnPostingResult result;
-    QList<ReturnEntry> found;
-    for (const ReturnEntry& e : d.entries) {
-        if (rules.holdsItem(e.code, d.locationId))
-            found << e;
-        else
-            result.skippedRows << e.row;
-    }
-    if (found.isEmpty()) return result;
+    if (d.entries.isEmpty()) return ReturnPostingResult();
 
     const bool memo = kind == Kind::CreditMemo;
     const bool out = d.screen == ReturnScreen::OutPatient;
-    return db::retryOnConflict(c, [&] {
-        ReturnPostingResult posted = result;
-        // Its statements sent together (db::Pipeline.h).
-        db::Pipeline together(c);
-        db::Transaction tx(c);
-        double total = 0;
-        for (const ReturnEntry& e : found) total += e.amount;
-        c.describeSave(memo ? QStringLiteral("credit memo") : QStringLiteral("adjustment slip"),
-                       QStringLiteral("%1 of %2 for %3")
-                           .arg(memo ? QStringLiteral("a credit memo") : QStringLiteral("an adjustment slip"),
-                                d.patientId, vb::Format(total, QStringLiteral("#,##0.00"))));
-        // What each slip's item may still give back, its issued lines held
-        // in one order by every save so that two saves never wait on each
-        // other.
-        QMap<QPair<QString, QString>, double> left;
-        for (const ReturnEntry& e : found) left.insert({vb::Trim(e.chargeSlip), vb::Trim(e.code)}, 0);
-        if (rules.holdAllReturnable) {
-            left = rules.holdAllReturnable(d.patientId, left.keys());
-        } else {
-            for (auto it = left.begin(); it != left.end(); ++it)
-                it.value() = rules.holdReturnable(d.patientId, it.key().first, it.key().second);
-        }
-        for (const ReturnEntry& e : found) {
-            double& rest = left[{vb::Trim(e.chargeSlip), vb::Trim(e.code)}];
-            if (e.quantity > rest + kTolerance) {
-                // Nothing of the save stays, the number included.
+    QStringList codes;
+    QList<SlipItem> slipItems;
+    for (const ReturnEntry& e : d.entries) {
+        codes << e.code;
+        if (!slipItems.contains(slipItemOf(e))) slipItems << slipItemOf(e);
+    }
+    ReturnPostingResult result;
+    try {
+        return db::save(c, [&](db::Save& save) {
+            // Its first round trip: what it reads.
+            const SaveAnswer<QSet<QString>> itemsFound = rules.itemsAt(save, codes, d.locationId);
+            const SaveAnswer<LeftToGiveBack> leftRead = rules.readLeft(save, d.patientId, slipItems);
+            const SaveAnswer<bool> closesLateCharges = lateChargesOpen(save, rules, d);
+            db::Save::Numbers& numbers = save.numbers(rules.counter(memo));
+            save.sendReads();
+
+            ReturnPostingResult posted;
+            QList<ReturnEntry> found;
+            const QSet<QString> items = itemsFound();
+            for (const ReturnEntry& e : d.entries) {
+                if (items.contains(e.code))
+                    found << e;
+                else
+                    posted.skippedRows << e.row;
+            }
+            result = posted;
+            // Nothing is written (the save ends without its COMMIT).
+            if (found.isEmpty()) return posted;
+            if (const auto beyond = firstBeyond(found, leftRead())) {
                 posted.outcome = ReturnPostingResult::Outcome::MoreThanIssued;
-                posted.refusedRow = e.row;
-                posted.left = std::max(0.0, rest);
+                posted.refusedRow = beyond->first;
+                posted.left = beyond->second;
                 return posted;
             }
-            rest -= e.quantity;
-        }
-        // Then the number: the series' counter, which every other return of
-        // the series needs, is held from here to the COMMIT.
-        const QString number = vb::Trim(rules.takeNumber(memo));
+            double total = 0;
+            LeftToGiveBack returned;
+            for (const ReturnEntry& e : found) {
+                total += e.amount;
+                returned[slipItemOf(e)] += e.quantity;
+            }
+            save.describe(
+                memo ? QStringLiteral("credit memo") : QStringLiteral("adjustment slip"),
+                QStringLiteral("%1 of %2 for %3")
+                    .arg(memo ? QStringLiteral("a credit memo") : QStringLiteral("an adjustment slip"),
+                         d.patientId, vb::Format(total, QStringLiteral("#,##0.00"))));
 
-        QVariantList lines;
-        for (const ReturnEntry& e : found) lines << stockCardLine(kind, d, e, number).values();
-        c.call(posting::kAppendStockCards, lines);
-        // The in-patient screen records an approver only when there is
-        // one; the out-patient screen writes what it has.
-        for (const ReturnEntry& e : found)
-            if (out || !d.approver.isEmpty())
+            // Its second: its writes and COMMIT.  The number first.
+            const QString number = vb::Trim(save.take(numbers).first());
+            if (d.printSave) rules.eraseStaged(c, d.employeeCode, d.patientId, d.numberShown);
+            // Each slip's item still has what the save gives back of it.
+            LeftToGiveBack least = returned;
+            for (double& q : least) q -= kTolerance;
+            rules.checkLeft(c, d.patientId, least,
+                            db::Expect::rows(
+                                0,
+                                [&c, &rules, &d, found, slipItems](qint64) {
+                                    tellBeyond(found, rules.leftNow(c, d.patientId, slipItems));
+                                },
+                                QStringLiteral("what is left to give back")));
+            QVariantList lines;
+            for (const ReturnEntry& e : found) lines << stockCardLine(kind, d, e, number).values();
+            c.call(posting::kAppendStockCards, lines);
+            // The in-patient screen records an approver only when there is
+            // one; the out-patient screen writes what it has.
+            for (const ReturnEntry& e : found)
+                if (out || !d.approver.isEmpty())
+                    db::Pipeline::write(
+                        c,
+                        QStringLiteral("UPDATE Inventory.tbInvStockcard SET VerifyID = ? WHERE RefNum = ? "
+                                       "AND ItemID = ? AND CreditMemoNum = ?"),
+                        {d.approver, vb::Trim(e.chargeSlip), vb::Trim(e.code), number});
+            if (closesLateCharges())
                 db::Pipeline::write(
                     c,
-                    QStringLiteral("UPDATE Inventory.tbInvStockcard SET VerifyID = ? WHERE RefNum = ? "
-                                   "AND ItemID = ? AND CreditMemoNum = ?"),
-                    {d.approver, vb::Trim(e.chargeSlip), vb::Trim(e.code), number});
-        resetLateCharges(c, rules, d);
-        if (!d.remarks.isEmpty()) {
-            db::Pipeline::write(
-                c, QStringLiteral("UPDATE Inventory.tbInvStockcard SET Remarks = ? WHERE CreditMemoNum = ?"),
-                {d.remarks, number});
-            db::Pipeline::write(
-                c, QStringLiteral("UPDATE Inventory.tbPharmaCMPrint SET Remarks = ? WHERE RefNum = ?"),
-                {d.remarks, number});
-        }
-        tx.commit();
-        posted.outcome = ReturnPostingResult::Outcome::Posted;
-        posted.number = number;
-        return posted;
-    });
+                    out ? QStringLiteral("UPDATE Patient_Data.tbOutPatient SET LateCharges = 0 "
+                                         "WHERE IDNum = ?")
+                        : QStringLiteral("UPDATE Patient_Data.tbPatient SET LateCharges = 0 "
+                                         "WHERE IDNum = ?"),
+                    {d.patientId});
+            if (!d.remarks.isEmpty()) {
+                db::Pipeline::write(
+                    c,
+                    QStringLiteral("UPDATE Inventory.tbInvStockcard SET Remarks = ? WHERE CreditMemoNum = ?"),
+                    {d.remarks, number});
+                db::Pipeline::write(
+                    c, QStringLiteral("UPDATE Inventory.tbPharmaCMPrint SET Remarks = ? WHERE RefNum = ?"),
+                    {d.remarks, number});
+            }
+            save.commit();
+            posted.outcome = ReturnPostingResult::Outcome::Posted;
+            posted.number = number;
+            return posted;
+        });
+    } catch (const Beyond& beyond) {
+        // Nothing of the save stays, the number included.
+        result.outcome = ReturnPostingResult::Outcome::MoreThanIssued;
+        result.refusedRow = beyond.row;
+        result.left = beyond.left;
+        return result;
+    }
 }
 
 }  // namespace

@@ -2,8 +2,10 @@
 
 #include <QVariantMap>
 
+#include "core/PrintStaging.h"
 #include "core/mdlMain.h"
 #include "core/mdlMainProcs.h"
+#include "platform/db/Save.h"
 #include "platform/libraries/DocumentCounters.h"
 #include "platform/libraries/DrugCatalog.h"
 #include "platform/libraries/IssuedStock.h"
@@ -33,27 +35,30 @@ void registerScreens() {
 }
 
 ReturnSaveRules SessionReturnRules() {
-    DrugRecord& drug = mdlMain::Library(mdlMain::gDrug, "DrugCatalogLib.DrugCatalog").Drug;
-    IssuedStock& issued = mdlMain::Library(mdlMain::gIssuedMeds, "IssuedStockLib.IssuedStock");
+    // Both libraries connected, as the screens need them.
+    mdlMain::Library(mdlMain::gDrug, "DrugCatalogLib.DrugCatalog");
+    mdlMain::Library(mdlMain::gIssuedMeds, "IssuedStockLib.IssuedStock");
     ReturnSaveRules rules;
-    rules.holdsItem = [&drug](const QString& code, const QString& location) {
-        return drug.SearchDrug(code, location);
+    rules.itemsAt = [](db::Save& save, const QStringList& codes, const QString& location) {
+        return DrugRecord::ItemsAt(save, codes, location);
     };
-    rules.holdReturnable = [&issued](const QString& patientId, const QString& chargeSlip,
-                                     const QString& code) {
-        return issued.HoldReturnable(patientId, chargeSlip, code);
+    rules.readLeft = &IssuedStock::ReadReturnable;
+    rules.leftNow = &IssuedStock::ReturnableNow;
+    rules.checkLeft = &IssuedStock::CheckReturnable;
+    rules.counter = [](bool creditMemo) {
+        return creditMemo ? DocumentCounters::creditMemoCounter() : DocumentCounters::adjustmentSlipCounter();
     };
-    rules.holdAllReturnable = [&issued](const QString& patientId,
-                                        const QList<QPair<QString, QString>>& slipItems) {
-        return issued.HoldAllReturnable(patientId, slipItems);
+    rules.isDischarged = [](db::Save& save, const QString& admission) {
+        return mdlMain::IsDischarged(save, admission);
     };
-    rules.takeNumber = [](bool creditMemo) {
-        return mdlMain::TakeCreditMemoNumber(creditMemo ? DocumentCounters::creditMemoCounter()
-                                                        : DocumentCounters::adjustmentSlipCounter());
+    rules.isIPChargeAllowed = [](db::Save& save, const QString& admission) {
+        return mdlMain::IsIPChargeAllowed(save, admission);
     };
-    rules.isDischarged = mdlMain::IsDischarged;
-    rules.isIPChargeAllowed = mdlMain::IsIPChargeAllowed;
-    rules.hasOPLateCharges = mdlMain::HasOPLateCharges;
+    rules.hasOPLateCharges = [](db::Save& save, const QString& visit) {
+        return mdlMain::HasOPLateCharges(save, visit);
+    };
+    rules.eraseStaged = [](db::Connection& c, const QString& user, const QString& patient,
+                           const QString& number) { mdlMain::EraseCM(c, user, patient, number); };
     return rules;
 }
 

@@ -10,8 +10,9 @@ namespace returns {
 void registerScreens();
 
 // The save's rules on the session: the drug catalogue and the issued stock
-// of the session (AppError when either is not connected), the document
-// series and the billing checks of mdlMain.
+// (AppError when either is not connected), the document series, the
+// billing checks of mdlMain and its print staging, each on the save's
+// connection.
 ReturnSaveRules SessionReturnRules();
 
 }  // namespace returns

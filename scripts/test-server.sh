@@ -1,7 +1,12 @@
-# Sourced by the test scripts: starts a PostgreSQL server on 127.0.0.1 for
-# the tests, unless PHARMACY_TEST_PG names one (a libpq connection string of
-# a role that may create databases), and exports PHARMACY_TEST_PG.  The
-# server is stopped and its folder removed when the script ends.
+# Sourced by the test scripts: starts what the tests need beside them, and
+# stops it and removes its folders when the script ends:
+# - a PostgreSQL server on 127.0.0.1, unless PHARMACY_TEST_PG names one (a
+#   libpq connection string of a role that may create databases); exports
+#   PHARMACY_TEST_PG;
+# - an X display for the tests that look at windows as a desktop shows them
+#   (tests/support/XDisplay.h): a virtual X server (Xvfb, 1280 x 1024) with
+#   the openbox window manager and no compositor, unless
+#   PHARMACY_TEST_X_DISPLAY names one; exports PHARMACY_TEST_X_DISPLAY.
 
 pgdir=""
 stop_pg() {
@@ -51,4 +56,47 @@ if [[ -z "${PHARMACY_TEST_PG:-}" ]]; then
        -c "CREATE ROLE pharmacy LOGIN CREATEDB" -c "CREATE DATABASE pharmacy_admin OWNER pharmacy" \
        -c "CREATE ROLE pharmacy_program LOGIN"
   export PHARMACY_TEST_PG="host=127.0.0.1 port=$port dbname=pharmacy_admin user=pharmacy"
+fi
+
+xdir=""
+xpids=()
+stop_x() {
+  for pid in "${xpids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${xpids[@]}"; do wait "$pid" 2>/dev/null || true; done
+  xpids=()
+  [[ -n "$xdir" ]] && rm -rf "$xdir"
+  xdir=""
+}
+on_exit stop_x
+
+if [[ -z "${PHARMACY_TEST_X_DISPLAY:-}" ]]; then
+  xdir=$(mktemp -d /tmp/pharmacy-x.XXXXXX)
+  # Xvfb takes a display number that no other X server has and writes it
+  # once it accepts connections.
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$xdir/display" >"$xdir/xvfb.log" 2>&1 &
+  xpids+=($!)
+  for ((i = 0; i < 300; i++)); do
+    [[ -s "$xdir/display" ]] && break
+    kill -0 "${xpids[0]}" 2>/dev/null || break
+    sleep 0.1
+  done
+  xdisplay=$(tr -d '[:space:]' < "$xdir/display")
+  if [[ -z "$xdisplay" ]]; then
+    echo "The tests' X server did not start: $(tail -n 5 "$xdir/xvfb.log")" >&2
+    exit 1
+  fi
+  # The window manager runs its start-up command once it manages the
+  # display's windows.
+  DISPLAY=":$xdisplay" openbox --startup "touch $xdir/wm-ready" >"$xdir/openbox.log" 2>&1 &
+  xpids+=($!)
+  for ((i = 0; i < 300; i++)); do
+    [[ -e "$xdir/wm-ready" ]] && break
+    kill -0 "${xpids[1]}" 2>/dev/null || break
+    sleep 0.1
+  done
+  if [[ ! -e "$xdir/wm-ready" ]]; then
+    echo "The tests' window manager did not start: $(tail -n 5 "$xdir/openbox.log")" >&2
+    exit 1
+  fi
+  export PHARMACY_TEST_X_DISPLAY=":$xdisplay"
 fi

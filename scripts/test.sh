@@ -4,7 +4,7 @@
 # names, as a libpq connection string of a role that may create databases).
 # The tests work there as the program role "pharmacy_program" (or the role
 # PHARMACY_TEST_PG_ROLE names), with an installation's rights.  The tests that
-# need a superuser (the README's PostgreSQL commands, server restarts) start
+# need a superuser (the owner's guide's PostgreSQL commands, server restarts) start
 # a server of their own through CTest (tests/support/pg-private.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."

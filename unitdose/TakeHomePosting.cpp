@@ -9,6 +9,7 @@
 #include "platform/base/VbValues.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Pipeline.h"
+#include "platform/db/Save.h"
 #include "platform/libraries/DocumentCounters.h"
 #include "platform/libraries/DrugCatalog.h"
 #include "posting/ChargeSlipPosting.h"
@@ -110,29 +111,27 @@ void writeBack(db::Connection& c, const TakeHomeHeader& h, const TakeHomeLine& l
             {h.employeeCode, now, h.admissionNumber, item});
 }
 
-// One pass as one charge slip (posting::PostChargeSlip): its number
-// settled first, then each line with the writes that go with it, then the
-// cancelled lines' revocations; all of it or nothing.
-QString postPass(DrugRecord& drug, TakeHomeLines& lines, const TakeHomeHeader& h,
-                 const posting::SlipWalk& pass, bool firstPass) {
+// One pass as one charge slip: its number (the patient's take-home slip
+// on the first pass of home medicines, `reference`, when the ward's rows
+// carry one; else the dispensing counter's next), the lines it issues
+// claimed first, then each line with the writes that go with it, then the
+// cancelled lines' revocations.
+posting::ChargeSlipPosting passSlip(DrugRecord& drug, TakeHomeLines& lines, const TakeHomeHeader& h,
+                                    const posting::SlipWalk& pass, bool firstPass, const QString& reference,
+                                    const QDateTime& now) {
     db::Connection& c = mdlMain::Db();
-    const QDateTime now = c.serverNow();
     posting::ChargeSlipPosting slip;
     slip.approver = h.approver;
     slip.counter = DocumentCounters::dispensingChargeSlipCounter();
-    slip.isUsed = mdlMain::IsChargeSlipUsed;
-    // The patient's take-home slip goes on with the first pass; every other
-    // slip, and every slip of refills, takes the dispensing counter's next
-    // number.
-    if (firstPass && !h.refills) slip.ownNumber = [&] { return TakeHomeReference(h.admissionNumber); };
+    if (firstPass && !h.refills && !reference.isEmpty()) slip.ownNumber = [reference] { return reference; };
     for (int i = 0; i < pass.rows.size(); ++i)
         slip.lines << stockCardLine(h, lines.line(pass.rows.at(i)), pass.amounts.at(i), now);
-    slip.claim = [&]() {
+    slip.claim = [&c, &lines, &h, &pass]() {
         QList<QPair<QString, double>> claims;
         for (int r : pass.rows) claims.append({lines.line(r).requestNumber, lines.line(r).issuedBefore});
         ClaimTakeHomes(c, h.refills, h.admissionNumber, claims);
     };
-    slip.afterLine = [&](int i, const QString& number) {
+    slip.afterLine = [&c, &lines, &h, &pass, now](int i, const QString& number) {
         const TakeHomeLine& l = lines.line(pass.rows.at(i));
         records::LogChoice(l.logChoice, l.code, posting::FigureText(l.issued), posting::FigureText(l.stock));
         writeBack(c, h, l, number, now);
@@ -140,10 +139,10 @@ QString postPass(DrugRecord& drug, TakeHomeLines& lines, const TakeHomeHeader& h
     // A cancelled refill was closed when it was cancelled; its number is
     // the pharmacy's, not a ward request's, and revokes nothing here.
     if (!h.refills)
-        slip.afterLines = [&](const QString&) {
+        slip.afterLines = [&drug, &pass](const QString&) {
             for (const QString& request : pass.revokes) drug.RevokePendingRequest(request);
         };
-    return posting::PostChargeSlip(c, slip);
+    return slip;
 }
 
 QList<int> waitingRows(const TakeHomeLines& lines) {
@@ -168,35 +167,41 @@ void ClaimTakeHomes(db::Connection& c, bool refills, const QString& admissionNum
         refills ? QStringLiteral("Inventory.tbInvPrescription") : QStringLiteral("Station.tbNurseHomeMeds");
     const QString places = QStringList(numbers.size(), QStringLiteral("?")).join(QStringLiteral(", "));
     const db::Params requests(numbers.cbegin(), numbers.cend());
+    // What became of the first line that was taken, in the words of a line
+    // claimed alone (read once the save was rolled back); nothing found:
+    // the save runs again.
+    const auto taken = [&c, refills, admissionNumber, claims](qint64) {
+        for (const auto& claim : claims)
+            if (const std::optional<QString> message =
+                    TakeHomeTakenMessage(c, refills, admissionNumber, claim.first, claim.second))
+                throw AppError(QString(), *message, dbErrWorkTaken);
+        throw db::SaveRestart{};
+    };
     // The request rows held first, in one order on every workstation: two
-    // saves of one line take turns here, and the second reads what the
-    // first issued.
-    QHash<QString, QString> status;
-    for (db::Recordset rs = db::Pipeline::read(c,
-                                               QStringLiteral("SELECT RequestNum, RecordStatus FROM %1 WHERE "
-                                                              "RequestNum IN (%2) ORDER BY RequestNum")
-                                                       .arg(table, places) +
-                                                   c.dialect().forUpdate(),
-                                               requests);
-         !rs.eof(); rs.moveNext())
-        status.insert(vb::Trim(rs.text(QStringLiteral("RequestNum"))),
-                      vb::Trim(rs.text(QStringLiteral("RecordStatus"))));
-    QHash<QString, double> issued;
-    for (db::Recordset rs =
-             c.query(QStringLiteral("SELECT RequestNum, COALESCE(SUM(Quantity), 0) AS Issued FROM "
-                                    "Inventory.tbInvStockcard WHERE IdNum = ? AND RequestNum IN (%1) "
-                                    "AND COALESCE(DocKind, 0) NOT IN (2, 3) GROUP BY RequestNum")
-                         .arg(places),
-                     db::Params{admissionNumber} + requests);
-         !rs.eof(); rs.moveNext())
-        issued.insert(vb::Trim(rs.text(QStringLiteral("RequestNum"))), rs.number(QStringLiteral("Issued")));
+    // saves of one line take turns here, and the second finds what the
+    // first issued (each statement after this one reads what is committed
+    // when it begins).
+    db::Pipeline::check(
+        c,
+        QStringLiteral("SELECT COUNT(*) FROM (SELECT RequestNum FROM %1 WHERE RequestNum IN (%2) "
+                       "ORDER BY RequestNum%3) held")
+            .arg(table, places, c.dialect().forUpdate()),
+        requests, db::Expect::rows(numbers.size(), taken, QStringLiteral("take-home lines on file")));
+    // Each still open, with nothing more issued under it than the screen
+    // loaded.
     for (const auto& claim : claims) {
         const QString n = vb::Trim(claim.first);
         if (n.isEmpty()) continue;
-        const auto s = status.constFind(n);
-        if (s != status.cend() && s->isEmpty() && std::abs(issued.value(n) - claim.second) < 1e-6) continue;
-        // What became of it, in the words of a line claimed alone.
-        ClaimTakeHome(c, refills, admissionNumber, n, claim.second);
+        db::Pipeline::check(
+            c,
+            QStringLiteral(
+                "SELECT COUNT(*) FROM %1 r WHERE r.RequestNum = ? AND COALESCE(TRIM(r.RecordStatus), "
+                "'') = '' AND ABS((SELECT COALESCE(SUM(s.Quantity), 0) FROM Inventory.tbInvStockcard s "
+                "WHERE s.IdNum = ? AND s.RequestNum = ? AND COALESCE(s.DocKind, 0) NOT IN (2, 3)) - "
+                "CAST(? AS DOUBLE PRECISION)) < 0.000001")
+                .arg(table),
+            {n, admissionNumber, n, claim.second},
+            db::Expect::rows(1, taken, QStringLiteral("a take-home line still open")));
     }
 }
 
@@ -245,39 +250,60 @@ std::optional<QString> TakeHomeTakenMessage(db::Connection& c, bool refills, con
                                 : QStringLiteral("was already issued under charge slip %1").arg(slip));
 }
 
+namespace {
+
+const QString kReferenceSql = QStringLiteral(
+    "SELECT ReferenceNum FROM Station.tbNurseHomeMeds WHERE IdNum = ? AND "
+    "COALESCE(TRIM(ReferenceNum), '') <> '' ORDER BY RequestDate DESC, RequestNum DESC LIMIT 1");
+
+QString referenceOf(const db::Recordset& rs) {
+    return rs.eof() || rs.field(0).isNull() ? QString() : vb::Trim(rs.field(0).toString());
+}
+
+}  // namespace
+
 QString TakeHomeReference(const QString& admissionNumber) {
-    const QVariant reference = mdlMain::Db().scalar(
-        QStringLiteral("SELECT ReferenceNum FROM Station.tbNurseHomeMeds WHERE IdNum = ? AND "
-                       "COALESCE(TRIM(ReferenceNum), '') <> '' ORDER BY RequestDate DESC, RequestNum DESC "
-                       "LIMIT 1"),
-        {admissionNumber});
-    return reference.isNull() ? QString() : vb::Trim(reference.toString());
+    return referenceOf(mdlMain::Db().query(kReferenceSql, {admissionNumber}));
 }
 
 TakeHomeSaveResult PostTakeHome(DrugRecord& drug, TakeHomeLines& lines, const TakeHomeHeader& header,
-                                const std::function<void(const QString& slip)>& slipPosted) {
-    // The lines' items looked up once, not a round trip a line.
+                                const std::function<void(const QStringList& slips)>& slipsPosted) {
     QStringList codes;
     for (int r = 1; r <= lines.lineCount(); ++r)
         if (const QString code = vb::Trim(lines.line(r).code); !code.isEmpty() && !codes.contains(code))
             codes << code;
-    const QHash<QString, DrugRecord::FoundDrug> found = codes.isEmpty()
-                                                            ? QHash<QString, DrugRecord::FoundDrug>()
-                                                            : drug.SearchDrugs(codes, header.locationId);
+    db::Connection& c = mdlMain::Db();
+    const QDateTime now = c.serverNow();
+    // Read with the save's other reads: the lines' items (not a round trip
+    // a line), and the patient's take-home slip.
+    std::function<QHash<QString, DrugRecord::FoundDrug>()> items;
+    QHash<QString, DrugRecord::FoundDrug> found;
+    std::shared_ptr<const db::Recordset> reference;
     posting::SlipWalkSteps steps;
+    steps.counter = DocumentCounters::dispensingChargeSlipCounter();
+    steps.read = [&](db::Save& save) {
+        items = codes.isEmpty() ? [] { return QHash<QString, DrugRecord::FoundDrug>(); }
+                                : drug.SearchDrugsLater(codes, header.locationId);
+        reference = header.refills ? nullptr : save.read(kReferenceSql, {header.admissionNumber});
+        found.clear();
+    };
     steps.waiting = [&] { return lines.CheckUnPrinted(); };
-    steps.plan = [&] { return planPass(found, lines, header); };
-    steps.post = [&](const posting::SlipWalk& pass, bool first) {
-        return postPass(drug, lines, header, pass, first);
+    steps.plan = [&] {
+        if (found.isEmpty() && items) found = items();
+        return planPass(found, lines, header);
+    };
+    steps.slip = [&](const posting::SlipWalk& pass, bool first) {
+        return passSlip(drug, lines, header, pass, first, reference ? referenceOf(*reference) : QString(),
+                        now);
     };
     steps.mark = [&](const posting::SlipWalk& pass, bool posted) {
         for (int r : pass.rows) lines.line(r).posted = posted;
     };
-    steps.posted = [&](const posting::SlipWalk&, const QString& slip) {
-        if (slipPosted) slipPosted(slip);
-    };
+    steps.posted = [](const posting::SlipWalk&, const QString&) {};
     steps.waitingRows = [&] { return waitingRows(lines); };
-    return posting::PostSlipWalks(mdlMain::Db(), steps);
+    const TakeHomeSaveResult result = posting::PostSlipWalks(c, steps);
+    if (slipsPosted && !result.slips.isEmpty()) slipsPosted(result.slips);
+    return result;
 }
 
 }  // namespace takehome

@@ -6,11 +6,11 @@
 //
 // The lines are posted in passes, one charge slip per pass, each slip
 // holding at most the hospital's number of lines per slip (the lines beyond
-// wait for the next pass).  The passes of a save are one transaction on
-// the session's connection.  Each pass settles the slip's number first (the
-// patient's take-home slip on the first pass, when the ward's rows already
-// carry one; else the dispensing counter's next free number, claimed with
-// the counter row held), then claims the lines it issues (ClaimTakeHome: a
+// wait for the next pass).  The passes of a save are one save on the
+// session's connection (posting::PostSlipWalks).  Each pass takes the
+// slip's number (the patient's take-home slip on the first pass, when the
+// ward's rows already carry one; else the dispensing counter's next free
+// number), then claims the lines it issues (ClaimTakeHomes: a
 // line another workstation issued or cancelled since the screen loaded it
 // refuses the whole save with AppError dbErrWorkTaken), posts one stock-card
 // line per line through the drug library, logs the stock prompt's answers,
@@ -73,19 +73,19 @@ struct TakeHomeHeader {
 using TakeHomeSaveResult = posting::SlipWalksResult;
 
 // Posts the waiting lines as described above and marks each posted line.
-// `slipPosted` runs once the save has committed, with each slip's number in
-// turn (the screen shows it and prints the slip).  Failures pass on as
-// AppError.
+// `slipsPosted` runs once the save has committed, with the slips' numbers
+// in their order (the screen tells them, shows each and prints it).
+// Failures pass on as AppError.
 TakeHomeSaveResult PostTakeHome(DrugRecord& drug, TakeHomeLines& lines, const TakeHomeHeader& header,
-                                const std::function<void(const QString& slip)>& slipPosted);
+                                const std::function<void(const QStringList& slips)>& slipsPosted);
 
-// Claims a line for the save in progress on `c`: its request row is locked
-// and read again, and must still be open with nothing more issued under it
-// than when the screen loaded it (`issuedBefore`); otherwise throws AppError
-// dbErrWorkTaken with TakeHomeTakenMessage.
-// The same for several lines at once (request number, what was issued of
-// it before), in a fixed number of statements whatever their number: the
-// request rows held in one order, what was issued of each read together.
+// Claims lines for the save in progress on `c` (request number, what was
+// issued of it when the screen loaded it), among its writes: the request
+// rows are locked, in one order on every workstation, and each must still
+// be open with nothing more issued under it than `issuedBefore`;
+// otherwise the save is refused (db::Expect) and, once it was rolled back,
+// throws AppError dbErrWorkTaken with TakeHomeTakenMessage.
+// ClaimTakeHome tells one line's at once, outside a save.
 void ClaimTakeHomes(db::Connection& c, bool refills, const QString& admissionNumber,
                     const QList<QPair<QString, double>>& claims);
 void ClaimTakeHome(db::Connection& c, bool refills, const QString& admissionNumber,

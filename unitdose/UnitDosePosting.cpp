@@ -8,7 +8,7 @@
 #include "platform/base/VbValues.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Pipeline.h"
-#include "platform/db/Retry.h"
+#include "platform/db/Save.h"
 #include "posting/ChargeSlipPosting.h"
 
 namespace unitdose {
@@ -31,22 +31,28 @@ UnitDoseSaved SaveUnitDose(db::Connection& c, const UnitDoseLines& lines, const 
         rows << row;
         codes << lines.line(row).code;
     }
-    return db::retryOnConflict(c, [&] {
-        db::Pipeline together(c);
-        db::Transaction tx(c);
+    return db::save(c, [&](db::Save& save) {
         UnitDoseSaved saved;
-        // The prices the lines are charged at, as they stand now.
-        const QHash<QString, double> prices =
-            codes.isEmpty() ? QHash<QString, double>() : rules.pricesIn(codes);
+        // Its first round trip: the prices the lines are charged at, as they
+        // stand now, the day's dose of each order the lines issue, and the
+        // slip's counter.
+        const auto prices = codes.isEmpty() ? [] { return QHash<QString, double>(); } : rules.pricesIn(codes);
+        QList<const UnitDoseLine*> ordered;
+        for (int row : rows)
+            if (!lines.line(row).isDiscontinued()) ordered << &lines.line(row);
+        UnitDoseClaim claim(save, session.admissionNumber, ordered, session.now);
+        posting::SlipsOfSave slips(save, rules.counter);
+        save.sendReads();
+        // The lines as the answers make them.
+        const QHash<QString, double> price = prices();
         posting::ChargeSlipPosting slip;
         slip.counter = rules.counter;
-        slip.isUsed = rules.isUsed;
         QStringList discontinued;
         QList<const UnitDoseLine*> issued;
         for (int row : rows) {
             const UnitDoseLine& l = lines.line(row);
-            const auto price = prices.constFind(l.code);
-            if (price == prices.cend()) {
+            const auto found = price.constFind(l.code);
+            if (found == price.cend()) {
                 saved.skipped << row;
                 continue;
             }
@@ -60,7 +66,7 @@ UnitDoseSaved SaveUnitDose(db::Connection& c, const UnitDoseLines& lines, const 
             p.itemId = l.code;
             p.transDate = session.now;
             p.quantity = l.quantityValue();
-            p.amount = l.amountValue() > 0 ? l.amountValue() : l.quantityValue() * *price;
+            p.amount = l.amountValue() > 0 ? l.amountValue() : l.quantityValue() * *found;
             p.userId = session.employeeCode;
             p.dosageId = l.dosage;
             p.locationId = session.locationId;
@@ -73,16 +79,22 @@ UnitDoseSaved SaveUnitDose(db::Connection& c, const UnitDoseLines& lines, const 
             slip.lines << p;
             issued << &l;
         }
-        slip.claim = [&]() { ClaimUnitDoses(c, session.admissionNumber, issued, session.now); };
+        // A dose issued or an order discontinued since the screen loaded
+        // them refuses the save before it writes anything.
+        claim.refuseTaken(issued);
+        // Its second: the slip (the day's doses claimed first), the
+        // discontinuations, the COMMIT.
+        slip.claim = [&] { claim.write(); };
         slip.afterLines = [&](const QString&) {
             for (const QString& code : discontinued)
                 c.call(QStringLiteral("Inventory.dbo.Drug_UpdateUnitDose"),
                        {session.admissionNumber, code, QStringLiteral("R"), session.userCode});
         };
-        saved.slip = posting::PostChargeSlip(c, slip);
+        posting::CheckChargeSlips({slip});
+        saved.slip = slips.write({slip}).first();
         saved.posted = int(slip.lines.size());
         saved.discontinued = int(discontinued.size());
-        tx.commit();
+        save.commit();
         return saved;
     });
 }
@@ -109,10 +121,6 @@ QStringList itemsOf(const QList<const UnitDoseLine*>& lines) {
 // Codes bound to a statement at once (each a value of its own).
 constexpr int kCodesAtOnce = 100;
 
-QString placesFor(const QStringList& codes) {
-    return QStringList(codes.size(), QStringLiteral("?")).join(QStringLiteral(", "));
-}
-
 // The statement of DosesToday::read for `codes` items, made once for each
 // count: the list reads it whenever it is shown.
 QString dosesStatement(qsizetype codes) {
@@ -134,8 +142,12 @@ QString dosesStatement(qsizetype codes) {
 
 DosesToday DosesToday::read(db::Connection& c, const QString& admission, const QStringList& items,
                             const QDateTime& now) {
-    DosesToday doses;
-    doses.today_ = now.date();
+    return readLater(c, admission, items, now)();
+}
+
+std::function<DosesToday()> DosesToday::readLater(db::Connection& c, const QString& admission,
+                                                  const QStringList& items, const QDateTime& now) {
+    QList<std::shared_ptr<const db::Recordset>> answers;
     for (qsizetype from = 0; from < items.size(); from += kCodesAtOnce) {
         const QStringList some = items.mid(from, kCodesAtOnce);
         db::Params params;
@@ -147,14 +159,27 @@ DosesToday DosesToday::read(db::Connection& c, const QString& admission, const Q
         params << vb::dbDateTime(QDateTime(now.date(), QTime(0, 0), Qt::UTC)) << kTransCode;
         // Each item's last dose and latest day, worked out by the server:
         // one row an item, however often it went out.
-        c.forEach(dosesStatement(some.size()), params, [&](const db::Row& r) {
-            doses.last_.append(
-                {r.text(0), r.value(1).toLongLong(), vb::Trim(r.text(3)), vb::fromDb(r.value(2)).date()});
-        });
+        answers << db::Pipeline::later(c, dosesStatement(some.size()), params);
     }
-    std::sort(doses.last_.begin(), doses.last_.end(),
-              [](const Last& a, const Last& b) { return a.item < b.item; });
-    return doses;
+    const QDate today = now.date();
+    return [answers, today] {
+        DosesToday doses;
+        doses.today_ = today;
+        for (const auto& rs : answers)
+            for (int row = 0; row < rs->recordCount(); ++row)
+                doses.last_.append({db::cellText(rs->value(row, 0)), rs->value(row, 1).toLongLong(),
+                                    vb::Trim(db::cellText(rs->value(row, 3))),
+                                    vb::fromDb(rs->value(row, 2)).date()});
+        std::sort(doses.last_.begin(), doses.last_.end(),
+                  [](const Last& a, const Last& b) { return a.item < b.item; });
+        return doses;
+    };
+}
+
+qint64 DosesToday::lastLine() const {
+    qint64 last = -1;
+    for (const Last& l : last_) last = std::max(last, l.id);
+    return last;
 }
 
 const DosesToday::Last* DosesToday::lastOf(const QString& item) const {
@@ -178,31 +203,21 @@ QString DosesToday::lastSlip(const UnitDoseLine& line) const {
     return (drug->id > order->id ? drug : order)->slip;
 }
 
-void ClaimUnitDoses(db::Connection& c, const QString& admission, const QList<const UnitDoseLine*>& lines,
-                    const QDateTime& now) {
-    QStringList orders;
-    for (const UnitDoseLine* l : lines)
-        if (!l->orderCode.isEmpty() && !orders.contains(l->orderCode)) orders << l->orderCode;
-    if (orders.isEmpty()) return;
-    // The orders' rows held first, in one order on every workstation: two
-    // saves of one patient's orders take turns here, and the second reads
-    // what the first issued.  An order stands until it is discontinued
-    // ("R"), as the list shows it.
-    QSet<QString> standing;
-    for (qsizetype from = 0; from < orders.size(); from += kCodesAtOnce) {
-        const QStringList some = orders.mid(from, kCodesAtOnce);
-        db::Params params{admission};
-        for (const QString& order : some) params << order;
-        c.forEach(
-            QStringLiteral("SELECT ItemID FROM Station.tbNurseUnitDose WHERE IdNum = ? AND ItemID IN (%1) "
-                           "AND COALESCE(TRIM(RecordStatus), '') <> 'R' ORDER BY OrderNum")
-                    .arg(placesFor(some)) +
-                c.dialect().forUpdate(),
-            params, [&](const db::Row& r) { standing.insert(r.text(0)); });
-    }
-    // A dose the pharmacist knows was issued is given again on purpose; one
-    // issued since is not given twice unasked.
-    const DosesToday doses = DosesToday::read(c, admission, itemsOf(lines), now);
+namespace {
+
+// The rows of the orders still standing (an order stands until it is
+// discontinued, "R", as the list shows it).
+QString standingSql(qsizetype orders) {
+    return QStringLiteral(
+               "SELECT ItemID FROM Station.tbNurseUnitDose WHERE IdNum = ? AND ItemID IN (%1) AND "
+               "COALESCE(TRIM(RecordStatus), '') <> 'R' ORDER BY OrderNum")
+        .arg(QStringList(orders, QStringLiteral("?")).join(QStringLiteral(", ")));
+}
+
+// What the lines would be refused for, as `standing` orders and `doses`
+// tell it: each line concerned, one sentence each, in their order.
+QStringList refusals(const QList<const UnitDoseLine*>& lines, const QSet<QString>& standing,
+                     const DosesToday& doses) {
     QStringList refused;
     for (const UnitDoseLine* l : lines) {
         if (l->orderCode.isEmpty()) continue;
@@ -211,10 +226,85 @@ void ClaimUnitDoses(db::Connection& c, const QString& admission, const QList<con
                 << QStringLiteral("The unit-dose order of %1 was discontinued meanwhile.").arg(drugOf(*l));
             continue;
         }
+        // A dose the pharmacist knows was issued is given again on purpose;
+        // one issued since is not given twice unasked.
         const QString last = doses.lastSlip(*l);
         if (!last.isEmpty() && last != l->knownSlip) refused << IssuedDoseMessage(drugOf(*l), last);
     }
+    return refused;
+}
+
+}  // namespace
+
+UnitDoseClaim::UnitDoseClaim(db::Save& save, const QString& admission,
+                             const QList<const UnitDoseLine*>& lines, const QDateTime& now)
+    : c_(save.connection()), admission_(admission), now_(now) {
+    for (const UnitDoseLine* l : lines)
+        if (!l->orderCode.isEmpty() && !orders_.contains(l->orderCode)) orders_ << l->orderCode;
+    for (qsizetype from = 0; from < orders_.size(); from += kCodesAtOnce) {
+        const QStringList some = orders_.mid(from, kCodesAtOnce);
+        db::Params params{admission_};
+        for (const QString& order : some) params << order;
+        standing_ << save.read(standingSql(some.size()), params);
+    }
+    items_ = itemsOf(lines);
+    if (!orders_.isEmpty()) doses_ = DosesToday::readLater(c_, admission_, items_, now_);
+}
+
+void UnitDoseClaim::refuseTaken(const QList<const UnitDoseLine*>& lines) {
+    QSet<QString> standing;
+    for (const auto& rs : standing_)
+        for (int row = 0; row < rs->recordCount(); ++row) {
+            standing.insert(db::cellText(rs->value(row, 0)));
+            ++standingRows_;
+        }
+    const DosesToday doses = doses_ ? doses_() : DosesToday();
+    lastLine_ = doses.lastLine();
+    const QStringList refused = refusals(lines, standing, doses);
+    lines_ = lines;
     if (!refused.isEmpty()) throw AppError(QString(), refused.join(QLatin1Char('\n')), dbErrWorkTaken);
+}
+
+void UnitDoseClaim::write() {
+    if (orders_.isEmpty()) return;
+    // What the save read must still stand once the orders' rows are held
+    // (in one order on every workstation: two saves of one patient's
+    // orders take turns there): the orders it read as standing, no dose
+    // of their items issued since.  Otherwise the save is refused and what
+    // happened is told as above, read once it was rolled back.
+    const auto taken = [c = &c_, admission = admission_, lines = lines_, orders = orders_, items = items_,
+                        now = now_](qint64) {
+        QSet<QString> standing;
+        for (qsizetype from = 0; from < orders.size(); from += kCodesAtOnce) {
+            const QStringList some = orders.mid(from, kCodesAtOnce);
+            db::Params params{admission};
+            for (const QString& order : some) params << order;
+            const db::Recordset rs = c->query(standingSql(some.size()), params);
+            for (int row = 0; row < rs.recordCount(); ++row) standing.insert(db::cellText(rs.value(row, 0)));
+        }
+        const QStringList refused = refusals(lines, standing, DosesToday::read(*c, admission, items, now));
+        if (refused.isEmpty()) throw db::SaveRestart{};
+        throw AppError(QString(), refused.join(QLatin1Char('\n')), dbErrWorkTaken);
+    };
+    const QString places = QStringList(orders_.size(), QStringLiteral("?")).join(QStringLiteral(", "));
+    db::Params orderParams{admission_};
+    for (const QString& order : orders_) orderParams << order;
+    db::Pipeline::check(
+        c_,
+        QStringLiteral("SELECT COUNT(*) FROM (SELECT ItemID FROM Station.tbNurseUnitDose WHERE "
+                       "IdNum = ? AND ItemID IN (%1) AND COALESCE(TRIM(RecordStatus), '') <> 'R' "
+                       "ORDER BY OrderNum%2) held")
+            .arg(places, c_.dialect().forUpdate()),
+        orderParams, db::Expect::rows(standingRows_, taken, QStringLiteral("unit-dose orders standing")));
+    db::Params doseParams{admission_};
+    for (const QString& item : items_) doseParams << item;
+    doseParams << vb::dbDateTime(QDateTime(now_.date(), QTime(0, 0), Qt::UTC)) << kTransCode << lastLine_;
+    db::Pipeline::check(
+        c_,
+        QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard WHERE IdNum = ? AND ItemID IN "
+                       "(%1) AND TransDate >= ? AND TransCode = ? AND StockCardID > ?")
+            .arg(QStringList(items_.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
+        doseParams, db::Expect::rows(0, taken, QStringLiteral("no unit dose issued since")));
 }
 
 QList<IssuedDose> DosesIssuedSince(db::Connection& c, const QString& admission, const UnitDoseLines& lines,

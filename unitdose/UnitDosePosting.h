@@ -2,8 +2,8 @@
 
 // The save of the unit-dose screen without its window: the issued lines
 // posted as charges to the in-patient under one charge slip, and the lines
-// discontinued on the screen recorded, all in one transaction
-// (posting::PostChargeSlip).  The screen checks the lines first (EntryCheck,
+// discontinued on the screen recorded, all in one save (db::save,
+// posting::SlipsOfSave).  The screen checks the lines first (EntryCheck,
 // CanSave in UnitDoseLines.h) and shows the answer.
 
 #include <QDateTime>
@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "platform/db/NumberCounter.h"
+#include "platform/db/Save.h"
 #include "unitdose/UnitDoseLines.h"
 
 namespace db {
@@ -39,13 +40,12 @@ struct UnitDoseSession {
 
 // How the save reaches what lies outside it.
 struct UnitDoseSaveRules {
-    // The charge-slip series and the test of a number already used.
+    // The charge-slip series.
     db::NumberCounter counter;
-    std::function<bool(const QString&)> isUsed;
-    // Looks the drugs of the slip's lines up, all at once, inside the
-    // save's transaction: the in-patient selling price of each code the
-    // catalogue finds, by the code given.
-    std::function<QHash<QString, double>(const QStringList& codes)> pricesIn;
+    // Looks the drugs of the slip's lines up, all at once, with the save's
+    // other reads: the in-patient selling price of each code the catalogue
+    // finds, by the code given, once the save has sent its reads.
+    std::function<std::function<QHash<QString, double>()>(const QStringList& codes)> pricesIn;
 };
 
 struct UnitDoseSaved {
@@ -61,11 +61,12 @@ struct UnitDoseSaved {
 // line becomes one stock-card line with the transaction code "UD", its
 // amount (when the line shows none, the quantity times the drug's price).
 // Lines whose drug is not found are left out and named in `skipped`.  All
-// of it in one transaction: the drugs looked up, the slip number claimed,
-// then the day's dose of each order the save issues (ClaimUnitDoses), then
-// the lines written together; a failure throws AppError and leaves nothing
-// written.  Each thing is asked once for the whole slip, however many
-// lines it has.
+// of it in one save of two round trips: the drugs looked up, the day's
+// dose of each order the save issues (UnitDoseClaim) and the slip's
+// counter read together; then the slip number taken, the doses claimed and
+// the lines written together with the COMMIT; a failure throws AppError and
+// leaves nothing written.  Each thing is asked once for the whole slip,
+// however many lines it has.
 UnitDoseSaved SaveUnitDose(db::Connection& c, const UnitDoseLines& lines, const UnitDoseSession& session,
                            const UnitDoseSaveRules& rules);
 
@@ -81,6 +82,12 @@ public:
     // the start of the day of `now` on.
     static DosesToday read(db::Connection& c, const QString& admission, const QStringList& items,
                            const QDateTime& now);
+    // The same asked with a save's other reads (db::Pipeline::later),
+    // answered once it has sent them.
+    static std::function<DosesToday()> readLater(db::Connection& c, const QString& admission,
+                                                 const QStringList& items, const QDateTime& now);
+    // The stock-card line of the latest dose read (-1: none).
+    qint64 lastLine() const;
     // The item's last unit dose to the patient went out on the day read
     // (as Inventory.dbo.Pharma_IssuedDate tells it: a dose dated later
     // than the day makes the day's no longer the last).
@@ -106,16 +113,37 @@ private:
     QDate today_;
 };
 
-// Claims the day's dose of each line's standing order for the save in
-// progress on `c`, for the whole slip at once: the orders' rows are locked,
-// and must not be discontinued; and the last dose issued today of each
-// (under the order's drug or the line's) must be the one the line knows of
-// (knownSlip).  Otherwise throws AppError dbErrWorkTaken naming every line
-// concerned, one sentence each, in the order of the lines ("Today's unit
-// dose of Amoxicillin 500 mg was already issued under charge slip
-// 0012101.").  Lines typed on the screen claim nothing.
-void ClaimUnitDoses(db::Connection& c, const QString& admission, const QList<const UnitDoseLine*>& lines,
-                    const QDateTime& now);
+// The claim of the day's dose of each line's standing order, for a save's
+// whole slip at once (lines typed on the screen claim nothing): read with
+// the save's other reads, the orders standing and the doses issued today;
+// refuseTaken then throws AppError dbErrWorkTaken when an order was
+// discontinued or the last dose issued today of one (under the order's
+// drug or the line's) is not the one the line knows of (knownSlip), naming
+// every line concerned, one sentence each, in the order of the lines
+// ("Today's unit dose of Amoxicillin 500 mg was already issued under
+// charge slip 0012101.").  write(), among the save's writes, holds the
+// orders' rows and checks that nothing of that changed since the reads:
+// otherwise the save is refused and told the same way once it was rolled
+// back.
+class UnitDoseClaim {
+public:
+    UnitDoseClaim(db::Save& save, const QString& admission, const QList<const UnitDoseLine*>& lines,
+                  const QDateTime& now);
+    void refuseTaken(const QList<const UnitDoseLine*>& lines);
+    void write();
+
+private:
+    db::Connection& c_;
+    QString admission_;
+    QDateTime now_;
+    QStringList orders_;
+    QStringList items_;
+    QList<std::shared_ptr<const db::Recordset>> standing_;
+    std::function<DosesToday()> doses_;
+    QList<const UnitDoseLine*> lines_;
+    int standingRows_ = 0;
+    qint64 lastLine_ = -1;
+};
 
 // A dose the save would issue that was issued under a slip the line does
 // not know of.

@@ -87,15 +87,19 @@ frmCommEntryPres::SaveEnd frmCommEntryPres::save() {
         h.refills = !isHomeMed;
         // The number the screen showed: a slip that went under another is
         // told, as on every charge screen.
-        QString shown = patInfo(5);
+        const QString shown = patInfo(5);
         const TakeHomeSaveResult result =
-            PostTakeHome(gDrug->Drug, lines_, h, [this, &shown](const QString& slip) {
+            PostTakeHome(gDrug->Drug, lines_, h, [this, &shown](const QStringList& slips) {
                 isSaved = true;
-                showPostedNumber(slip);
+                showPostedNumber(slips.first());
                 showLines();
-                posting::TellChangedSlipNumber(shown, slip);
-                shown.clear();
-                if (isSlipPrint) PrintChargeSlip();
+                // Told once every slip of the save is on file, each named;
+                // then each is printed.
+                posting::TellChangedSlipNumbers(shown, slips);
+                for (const QString& slip : slips) {
+                    showPostedNumber(slip);
+                    if (isSlipPrint) PrintChargeSlip();
+                }
             });
         isSaved = isSaved || result.handled;
         CancelledForm = false;
@@ -115,7 +119,7 @@ frmCommEntryPres::SaveEnd frmCommEntryPres::save() {
         if (c_ && e.number() == dbErrWorkTaken) reloadRequests();
         if (c_) showLines();
         // The slip on the screen is the one the next save takes.
-        showNextNumber();
+        showNextNumber(e.number() == dbErrHeld);
         return SaveEnd::Failed;
     }
 }

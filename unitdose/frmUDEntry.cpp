@@ -200,10 +200,16 @@ void frmUDEntry::setLabel(int index, const QString& text) {
 }
 
 bool frmUDEntry::reported(const QString& source, const std::function<void()>& f) {
+    bool held = false;
+    return reported(source, held, f);
+}
+
+bool frmUDEntry::reported(const QString& source, bool& held, const std::function<void()>& f) {
     try {
         f();
         return true;
     } catch (const AppError& e) {
+        held = e.number() == dbErrHeld;
         ui::ReportError(e.source().isEmpty() ? e.withSource(source) : e);
         return false;
     }
@@ -600,7 +606,8 @@ frmUDEntry::Saved frmUDEntry::save() {
     if (!issueAgainAllowed()) return Saved::Failed;
     UnitDoseSaved saved;
     bool overtaken = false;
-    const bool ok = reported(QStringLiteral("frmUDEntry.cmdSave_Click"), [&] {
+    bool held = false;
+    const bool ok = reported(QStringLiteral("frmUDEntry.cmdSave_Click"), held, [&] {
         if (printing_) EraseCharge(gEmployeeCode, vb::Trim(label(kAdmission)), slip, false);
         const InPatientRecord& p = *gPatient;
         UnitDoseSession session;
@@ -626,7 +633,7 @@ frmUDEntry::Saved frmUDEntry::save() {
         // first, the list shows the orders as they stand now; the slip
         // shown is the one the next save takes.
         if (overtaken && controls_) LoadUnitDoseList(filter_);
-        showNextNumber();
+        showNextNumber(held);
         return Saved::Failed;
     }
     if (!saved.slip.isEmpty()) {
@@ -648,9 +655,12 @@ frmUDEntry::Saved frmUDEntry::save() {
 bool frmUDEntry::issueAgainAllowed() {
     const QString admission = vb::Trim(label(kAdmission));
     QList<IssuedDose> since;
-    if (!reported(QStringLiteral("frmUDEntry.cmdSave_Click"),
-                  [&] { since = DosesIssuedSince(Db(), admission, lines_, Db().serverNow()); }))
+    bool held = false;
+    if (!reported(QStringLiteral("frmUDEntry.cmdSave_Click"), held,
+                  [&] { since = DosesIssuedSince(Db(), admission, lines_, Db().serverNow()); })) {
+        showNextNumber(held);
         return false;
+    }
     if (since.isEmpty()) return true;
     const bool again = ui::MsgBox(IssueAgainQuestion(since),
                                   ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2) == ui::vbYes;
@@ -671,14 +681,15 @@ bool frmUDEntry::issueAgainAllowed() {
 UnitDoseSaveRules frmUDEntry::SaveRules() {
     UnitDoseSaveRules rules;
     rules.counter = DocumentCounters::dispensingChargeSlipCounter();
-    rules.isUsed = IsChargeSlipUsed;
     // Where the catalogue's search looks by default, as the list read them.
-    rules.pricesIn = [](const QStringList& codes) {
-        QHash<QString, double> prices;
-        const QHash<QString, DrugRecord::FoundDrug> found =
-            drug().SearchDrugs(codes, DrugRecord::defaultLocation());
-        for (auto f = found.cbegin(); f != found.cend(); ++f) prices.insert(f.key(), f->SellingPriceIn);
-        return prices;
+    rules.pricesIn = [](const QStringList& codes) -> std::function<QHash<QString, double>()> {
+        const auto found = drug().SearchDrugsLater(codes, DrugRecord::defaultLocation());
+        return [found] {
+            QHash<QString, double> prices;
+            const QHash<QString, DrugRecord::FoundDrug> drugs = found();
+            for (auto f = drugs.cbegin(); f != drugs.cend(); ++f) prices.insert(f.key(), f->SellingPriceIn);
+            return prices;
+        };
     };
     return rules;
 }

@@ -123,14 +123,18 @@ private:
     // Whether the doses issued since the lines were listed (by another
     // workstation, or by an earlier save here) may be issued again: asked,
     // No the default.  Yes lets the save issue them under a new slip; No
-    // (or a failure to read them) posts nothing, and the list then shows
-    // the doses as issued.
+    // (or a failure to read them) posts nothing: the list then shows the
+    // doses as issued (after No), and the slip label the number the next
+    // save takes.
     bool issueAgainAllowed();
     // The slip each order's dose today went under when the order was first
     // listed on this opening, as the lines know it.
     void noteKnownSlips(QList<unitdose::UnitDoseLine>& lines, const unitdose::DosesToday& doses);
-    // Runs `f`, reporting a failure under `source`; false when it failed.
+    // Runs `f`, reporting a failure under `source`; false when it failed
+    // (`held`: whether the failure was another workstation holding what it
+    // needed, dbErrHeld).
     bool reported(const QString& source, const std::function<void()>& f);
+    bool reported(const QString& source, bool& held, const std::function<void()>& f);
 
     unitdose::UnitDoseLines lines_;
     std::unique_ptr<Controls> controls_;

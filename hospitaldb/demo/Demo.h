@@ -37,7 +37,7 @@ const Setup* findSetup(const QString& name);
 // Gives the hospital the set-up's client code and options.
 void applySetup(db::Connection& connection, const Setup& setup);
 
-// The demo hospital's users, whose passwords the README gives.
+// The demo hospital's users, whose passwords the README gives (its demo log-on).
 struct DemoUser {
     const char* employeeId;
     const char* password;

@@ -28,12 +28,21 @@ void registerCompanyMedsProcs() {
         const QString slip = key(call, 0);
         const QString item = key(call, 3);
         QString patient = key(call, 2);
+        // A person charged before he had a visit: the visit the slip's
+        // posting registered for him in this save, else the one its line on
+        // the stock card names.
         if (patient == kNewVisit) {
-            const db::Recordset posted = call.db.query(
-                QStringLiteral("SELECT IdNum FROM Inventory.tbInvStockcard WHERE RefNum = ? AND ItemID = ? "
-                               "LIMIT 1"),
-                {slip, item});
-            if (!posted.eof()) patient = vb::Trim(posted.text(QStringLiteral("IdNum")));
+            if (const std::optional<QVariant> visit =
+                    call.db.kept(QStringLiteral("new visit of %1 on %2").arg(key(call, 1), slip))) {
+                patient = visit->toString();
+            } else {
+                const db::Recordset posted = call.db.query(
+                    QStringLiteral(
+                        "SELECT IdNum FROM Inventory.tbInvStockcard WHERE RefNum = ? AND ItemID = ? "
+                        "LIMIT 1"),
+                    {slip, item});
+                if (!posted.eof()) patient = vb::Trim(posted.text(QStringLiteral("IdNum")));
+            }
         }
         db::Pipeline::write(
             call.db,

@@ -9,6 +9,8 @@
 #include "platform/base/AppError.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Pipeline.h"
+#include "platform/db/Rows.h"
+#include "platform/libraries/StockCardPosting.h"
 
 namespace hospitaldb::procs {
 
@@ -18,31 +20,22 @@ namespace {
 // in its order.
 constexpr int kValues = 30;
 
-// The patient of the out-patient screens' lines for a person without a
-// visit.
-const QString kNewVisit = QStringLiteral("NEWOPD");
-
 // The patient of a line posted for "NEWOPD", a person charged before he
 // has a visit: the visit registered for him with the slip's first line (the
 // account and doctor of that line), which every later line of the slip
-// takes too.  The line's values stand from `at` on.
+// takes too.  Its number is the one the save drew for him with its other
+// numbers (drawnVisitKey), else one drawn here.  The line's values stand
+// from `at` on.
 QString newVisitOf(db::ProcCall& call, int at, const QDateTime& when) {
     const QString hospitalNumber = key(call, at + 0);
     const QString slip = key(call, at + 4);
-    // Looked up once a save.
+    // Registered once a save.
     const QString kept = QStringLiteral("new visit of %1 on %2").arg(hospitalNumber, slip);
     if (const std::optional<QVariant> visit = call.db.kept(kept)) return visit->toString();
-    const db::Recordset posted = call.db.query(
-        QStringLiteral("SELECT IdNum FROM Inventory.tbInvStockcard WHERE RefNum = ? AND HospNum = ? LIMIT 1"),
-        {slip, hospitalNumber});
-    if (!posted.eof()) {
-        const QString visit = vb::Trim(posted.text(QStringLiteral("IdNum")));
-        call.db.keep(kept, visit);
-        return visit;
-    }
+    const std::optional<QVariant> drawn = call.db.kept(drawnVisitKey(hospitalNumber, slip));
     NewVisit v;
     v.hospitalNumber = hospitalNumber;
-    v.visitNumber = DrawVisitNumber(call.db) + QLatin1Char('B');
+    v.visitNumber = (drawn ? drawn->toString() : DrawVisitNumber(call.db)) + QLatin1Char('B');
     v.accountNum = key(call, at + 29);
     v.doctorCode = key(call, at + 10);
     v.registeredBy = key(call, at + 8);
@@ -82,7 +75,7 @@ CardLine cardLine(db::ProcCall& call, int at) {
     const QString host = key(call, at + 28).isEmpty() ? call.hostId() : key(call, at + 28);
     CardLine line;
     line.patient = key(call, at + 1);
-    if (line.patient == kNewVisit) line.patient = newVisitOf(call, at, when);
+    if (line.patient == kNewVisitPatient) line.patient = newVisitOf(call, at, when);
     line.item = key(call, at + 2);
     line.location = key(call, at + 11);
     // An issued line takes its quantity off, a returned or corrected one
@@ -130,50 +123,50 @@ CardLine cardLine(db::ProcCall& call, int at) {
     return line;
 }
 
-// Writes the lines on the stock card, `kRowsAtOnce` to a statement.  A
-// line keeps the station the patient was at, which its slips and the
-// posted lists print however the patient moves later: the first statement
-// of a save finds the patient's station itself and hands it back; the
-// later ones bind it.  In a save whose statements go together
-// (db::Pipeline), which waits for no answer before its COMMIT, each
-// statement finds the station itself.
-constexpr int kRowsAtOnce = 100;
+// The stock card's columns' types, in the order of kCardColumns, the
+// station's place left out.
+const QList<db::RowType>& cardTypes() {
+    using T = db::RowType;
+    static const QList<T> types = {
+        T::Text,    T::Text, T::Text,   T::Timestamp, T::Text, T::Double, T::Double, T::Double,
+        T::Double,  T::Text, T::Text,   T::Text,      T::Text, T::Text,   T::Text,   T::Integer,
+        T::Text,    T::Text, T::Text,   T::Text,      T::Text, T::Text,   T::Text,   T::Integer,
+        T::Integer, T::Text, T::Double, T::Text,      T::Text, T::Text,   T::Text};
+    return types;
+}
 
+// How many lines a statement writes on SQLite, whose statements take a
+// bounded number of values (PostgreSQL's take a slip whole: its values are
+// one array a column).
+constexpr int kRowsAtOnce = 500;
+
+// Writes the lines on the stock card.  A line keeps the station the
+// patient was at, which its slips and the posted lists print however the
+// patient moves later: the statement finds it once for each patient of
+// its lines, not once a line.
 void insertCardLines(db::Connection& db, const QList<CardLine>& lines) {
-    const bool together = db::Pipeline::waiting(db);
-    for (qsizetype from = 0; from < lines.size(); from += kRowsAtOnce) {
-        QStringList rows;
-        QVariantList values;
-        bool findsStation = false;
-        for (qsizetype i = from; i < qMin(lines.size(), from + kRowsAtOnce); ++i) {
-            const CardLine& line = lines.at(i);
-            QVariantList row = line.values;
-            const std::optional<QVariant> station =
-                together ? std::nullopt : db.kept(stationKey(line.patient));
-            if (station) {
-                row.insert(kStationAt, station->toString().isEmpty() ? QVariant() : *station);
-            } else {
-                row.insert(kStationAt, line.patient);
-                row.insert(kStationAt, line.patient);
-                findsStation = true;
+    const bool sqlite = db.dialect().isSQLite();
+    const qsizetype step = sqlite ? kRowsAtOnce : lines.size();
+    for (qsizetype from = 0; from < lines.size(); from += step) {
+        db::Rows rows(db.dialect(), cardTypes());
+        for (qsizetype i = from; i < qMin(lines.size(), from + step); ++i) rows.append(lines.at(i).values);
+        QStringList columns;
+        for (int c = 1; c <= cardTypes().size() + 1; ++c) {
+            if (c == kStationAt + 1) {
+                columns << QStringLiteral("st.Station");
+                continue;
             }
-            QStringList places(line.values.size() + 1, QStringLiteral("?"));
-            if (!station) places[kStationAt] = patientStationSql();
-            rows << QLatin1Char('(') + places.join(QStringLiteral(", ")) + QLatin1Char(')');
-            values << row;
+            columns << QStringLiteral("r.c%1").arg(c <= kStationAt ? c : c - 1);
         }
-        const QString sql = QStringLiteral("INSERT INTO Inventory.tbInvStockcard (%1) VALUES %2")
-                                .arg(kCardColumns, rows.join(QStringLiteral(", ")));
-        if (!findsStation || together) {
-            db::Pipeline::write(db, sql, values);
-            continue;
-        }
-        const db::Recordset found = db.query(sql + QStringLiteral(" RETURNING IdNum, StationID"), values);
-        for (int r = 0; r < found.recordCount(); ++r) {
-            const QString patient = vb::Trim(found.value(r, 0).toString());
-            if (!db.kept(stationKey(patient)))
-                db.keep(stationKey(patient), vb::Trim(found.value(r, 1).toString()));
-        }
+        // The patient is the line's second value.
+        const QString sql =
+            QStringLiteral(
+                "WITH r AS (SELECT * FROM %1), st AS (SELECT p.Patient, %2 AS Station FROM (SELECT DISTINCT "
+                "c2 AS Patient FROM r) p) INSERT INTO Inventory.tbInvStockcard (%3) SELECT %4 FROM r LEFT "
+                "JOIN st ON st.Patient = r.c2 ORDER BY r.n")
+                .arg(rows.from(), patientStationSqlOf(QStringLiteral("p.Patient")), kCardColumns,
+                     columns.join(QStringLiteral(", ")));
+        db::Pipeline::write(db, sql, rows.params());
     }
 }
 

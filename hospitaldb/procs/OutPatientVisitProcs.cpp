@@ -6,34 +6,24 @@
 #include "hospitaldb/procs/Procs.h"
 #include "platform/db/Connection.h"
 #include "platform/db/NumberCounter.h"
+#include "platform/db/Pipeline.h"
+#include "platform/libraries/StockCardPosting.h"
 
 namespace hospitaldb::procs {
 
-namespace {
-
-db::NumberCounter visitSeries() {
-    db::NumberCounter n;
-    n.table = QStringLiteral("Patient_Data.tbOPDNumber");
-    n.valueColumn = QStringLiteral("NextOPDID");
-    n.kind = QStringLiteral("out-patient visit");
-    return n;
-}
-
-}  // namespace
-
 QString DrawVisitNumber(db::Connection& c) {
+    const db::NumberCounter visits = outPatientVisitCounter();
     db::Transaction tx(c);
-    const QString number = db::claimNumber(c, visitSeries(), [&c](const QString& n) {
-        return !c.query(QStringLiteral("SELECT IDNum FROM Patient_Data.tbOutPatient WHERE IDNum = ? LIMIT 1"),
-                        {n + QLatin1Char('B')})
-                    .eof();
-    });
+    const QString number =
+        db::claimNumber(c, visits, [&c, &visits](const QString& n) { return db::numberUsed(c, visits, n); });
     tx.commit();
     return number;
 }
 
 void RegisterVisit(db::Connection& c, const NewVisit& v) {
-    c.execute(
+    // With the save's other writes.
+    db::Pipeline::write(
+        c,
         QStringLiteral("INSERT INTO Patient_Data.tbOutPatient (IDNum, HospNum, AdmDate, AccountNum, Class, "
                        "DoctorID, RegisteredBy) VALUES (?, ?, ?, ?, 'C', ?, ?)"),
         {v.visitNumber, v.hospitalNumber, v.when,

@@ -121,11 +121,16 @@ QString patientStation(db::Connection& db, const QString& patient) {
     return station;
 }
 
-QString patientStationSql() {
+QString patientStationSqlOf(const QString& patient) {
     const QString one = QStringLiteral(
-        "(SELECT TRIM(StationID) FROM %1 WHERE IDNum = ? AND TRIM(COALESCE(StationID, '')) <> '' LIMIT 1)");
+        "(SELECT TRIM(StationID) FROM %1 WHERE IDNum = %2 AND TRIM(COALESCE(StationID, '')) <> '' LIMIT 1)");
     return QStringLiteral("COALESCE(%1, %2)")
-        .arg(one.arg(QStringLiteral("Patient_Data.tbPatient")), one.arg(QStringLiteral("Patient_Data.tbOutPatient")));
+        .arg(one.arg(QStringLiteral("Patient_Data.tbPatient"), patient),
+             one.arg(QStringLiteral("Patient_Data.tbOutPatient"), patient));
+}
+
+QString patientStationSql() {
+    return patientStationSqlOf(QStringLiteral("?"));
 }
 
 }  // namespace hospitaldb::procs

@@ -135,5 +135,7 @@ QString stationKey(const QString& patient);
 // The same station as an expression of a statement, the patient's
 // identifier bound twice (Null when none).
 QString patientStationSql();
+// The same for the patient an expression of the statement names ("p.Patient").
+QString patientStationSqlOf(const QString& patient);
 
 }  // namespace hospitaldb::procs

@@ -2,6 +2,8 @@
 // checks and the taking of document numbers, the cancelling of request
 // lines, and what is read back from posted lines.
 
+#include <optional>
+
 #include "hospitaldb/procs/ProcSupport.h"
 #include "hospitaldb/procs/Procs.h"
 #include "platform/db/Connection.h"
@@ -75,8 +77,12 @@ void addCashSaleLine(db::ProcCall& call) {
     // Every statement a write, so that a sale's lines go to the server
     // together (db::Pipeline): what the later ones need of the earlier
     // ones (the stock-card line's number, the item's name, the patient's
-    // station) they find themselves.
-    db::Transaction tx(call.db);
+    // station) they find themselves.  A line posted alone is a transaction
+    // of its own; inside a save's, the line is all or none with the save,
+    // which nothing goes on past a failed line of: a savepoint of each
+    // line would only add two statements a line to the server's work.
+    std::optional<db::Transaction> tx;
+    if (call.db.transactionDepth() == 0) tx.emplace(call.db);
     // The order first, while it is open.
     if (const QString request = key(call, 19); !request.isEmpty())
         db::Pipeline::write(
@@ -84,11 +90,22 @@ void addCashSaleLine(db::ProcCall& call) {
             QStringLiteral("UPDATE Inventory.tbInvPrescription SET RecordStatus = 'P', StatusBy = ?, "
                            "StatusDate = ? WHERE RequestNum = ? AND Kind = 'T' AND "
                            "COALESCE(TRIM(RecordStatus), '') = ''"),
-            {key(call, 10), now, request}, [&db = call.db, request, receipt](int changed) {
-                if (changed > 0) return;
-                const QString taken = transcriptionTakenMessage(db, request, receipt);
-                if (!taken.isEmpty()) throw AppError(QString(), taken, dbErrWorkTaken);
-            });
+            {key(call, 10), now, request}, [&] {
+                // An order not on file at all is sold all the same.
+                db::Expect sold = db::Expect::atLeast(
+                    1,
+                    [&db = call.db, request, receipt](qint64) {
+                        const QString taken = transcriptionTakenMessage(db, request, receipt);
+                        if (!taken.isEmpty()) throw AppError(QString(), taken, dbErrWorkTaken);
+                    },
+                    QStringLiteral("a transcription note sold"));
+                sold.unlessSql = QStringLiteral(
+                    "SELECT 1 WHERE NOT EXISTS (SELECT 1 FROM Inventory.tbInvPrescription WHERE RequestNum = "
+                    "? "
+                    "AND Kind = 'T')");
+                sold.unlessParams = {request};
+                return sold;
+            }());
     db::Pipeline::write(
         call.db,
         QStringLiteral(
@@ -171,7 +188,7 @@ void addCashSaleLine(db::ProcCall& call) {
         QStringLiteral("UPDATE Inventory.tbInvent SET StockOnHand = COALESCE(StockOnHand, 0) - ? "
                        "WHERE ItemID = ? AND LocationID = ?"),
         {quantity, itemId, location});
-    tx.commit();
+    if (tx) tx->commit();
 }
 
 // A request line still open: its status is empty, a blank or Null.

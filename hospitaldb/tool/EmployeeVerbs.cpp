@@ -78,6 +78,11 @@ int addEmployee(Args& args, const QString& path) {
     else
         say(QStringLiteral("Nothing was changed for employee %1: the tables hold what was given.").arg(r.id));
     if (!r.kept.isEmpty()) say(QStringLiteral("Kept as it was: %1.").arg(r.kept.join(QStringLiteral(", "))));
+    if (r.supervisorsLeft == 0)
+        say(
+            QStringLiteral("No employee is a supervisor now: nobody can approve a save that needs a "
+                           "supervisor, nor open the user settings, until one is made one again "
+                           "(pharmacy-db add-employee ID --supervisor)."));
 
     const QString standing =
         QStringLiteral("%1, rights: %2.")

@@ -1,6 +1,7 @@
 // pharmacy-db init, demo, check, upgrade and grant: the hospital databases.
 
 #include <QDir>
+#include <cstdio>
 
 #include "hospitaldb/Database.h"
 #include "hospitaldb/Schema.h"
@@ -45,7 +46,7 @@ int create(Args& args, const QString& path, bool withDemo) {
                          QString::fromLatin1(u.name), QString::fromLatin1(u.position)));
     } else {
         say(QStringLiteral(
-            "Nobody can log on yet: enter the hospital's settings and its employees (see the README)."));
+            "Nobody can log on yet: enter the hospital's settings and its employees (see docs/owner-guide.md)."));
         say(QStringLiteral(
             "Nothing can be dispensed until the hospital's items, their stock and its patients "
             "are entered; \"demo\" makes a demo hospital to try the program with instead."));
@@ -76,6 +77,12 @@ std::optional<db::ConnectionSettings> hospitalAt(Args& args, const QString& path
 bool tellLeftovers(const db::ConnectionSettings& s) {
     if (s.backend != db::Backend::SQLite || !QDir(s.dataFolder).exists()) return true;
     const hospitaldb::DataFolderState state = hospitaldb::lookAtDataFolder(s.dataFolder);
+    // A part of a hospital beside a creation that kept no note: its files
+    // may be that creation's.
+    if (const QString partial = hospitaldb::partialHospitalWords(s.dataFolder, state); !partial.isEmpty()) {
+        say(partial);
+        return false;
+    }
     bool ready = true;
     for (const hospitaldb::Leftover& left : state.leftovers) {
         say(hospitaldb::leftoverWords(s.dataFolder, left, true));
@@ -99,6 +106,16 @@ int check(Args& args, const QString& path) {
         say(QStringLiteral("damaged: %1.  Restore it from the last backup before anyone works with it.")
                 .arg(QDir::toNativeSeparators(QDir(s.dataFolder).absoluteFilePath(file))));
     if (!damaged.isEmpty()) return 1;
+    // A file of another hospital holds none of this one's work.
+    const QStringList others = hospitaldb::otherHospitalsFiles(*c);
+    for (const QString& file : others)
+        say(QStringLiteral(
+                "another hospital's: %1 was made with the files of another hospital than the rest of "
+                "the data folder (a file of another hospital's backup put here, say), and holds none "
+                "of this hospital's work.  Stop working with the program and put this hospital's own "
+                "file in its place, from its last backup.")
+                .arg(QDir::toNativeSeparators(QDir(s.dataFolder).absoluteFilePath(file))));
+    if (!others.isEmpty()) return 1;
     say(QStringLiteral("The hospital databases are ready (schema version %1).")
             .arg(hospitaldb::kSchemaVersion));
     return 0;
@@ -121,6 +138,19 @@ int upgrade(Args& args, const QString& path) {
         say(QStringLiteral("The hospital databases in %1 are at schema version %2 already: nothing to do.")
                 .arg(place(s))
                 .arg(r.to));
+        // What an upgrade that was stopped before it said so kept.
+        if (s.backend == db::Backend::SQLite) {
+            const QDir data(s.dataFolder);
+            const QStringList copies =
+                data.entryList({QStringLiteral("*.db.schema-*")}, QDir::Files, QDir::Name);
+            if (!copies.isEmpty()) {
+                say(QStringLiteral(
+                    "Copies of the files as an earlier upgrade found them are kept beside them, "
+                    "to be removed once the hospital works with this release:"));
+                for (const QString& copy : copies)
+                    say(QStringLiteral("  ") + QDir::toNativeSeparators(data.absoluteFilePath(copy)));
+            }
+        }
         return 0;
     }
     say(QStringLiteral("Upgraded the hospital databases from schema version %1 to %2.")
@@ -142,7 +172,13 @@ int grant(Args& args, const QString& path) {
     args.noMore();
     const db::ConnectionSettings s = loadSettings(path);
     auto c = hospitaldb::open(s);
-    hospitaldb::grantProgramRole(*c, role);
+    const QString left = hospitaldb::grantProgramRole(*c, role);
+    if (!left.isEmpty()) {
+        say(QStringLiteral("The role %1 has its rights on the hospital databases in %2.")
+                .arg(role, place(s)));
+        std::fprintf(stderr, "pharmacy-db: %s\n", qPrintable(left));
+        return 1;
+    }
     say(QStringLiteral("The role %1 may now work in %2 as the program does.").arg(role, place(s)));
     return 0;
 }

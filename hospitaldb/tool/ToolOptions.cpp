@@ -1,14 +1,18 @@
 #include "hospitaldb/tool/ToolOptions.h"
 
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <iostream>
 #include <string>
 
+#include "hospitaldb/Checks.h"
 #include "platform/base/AppError.h"
 
 namespace pharmacydb {
@@ -40,7 +44,31 @@ QString Args::first(const QString& missing) {
     return list.takeFirst();
 }
 
+void requireReachable(const QString& path) {
+    struct stat st {};
+    const QByteArray name = QFile::encodeName(path);
+    if (::stat(name.constData(), &st) == 0 || errno != EACCES) return;
+    // The folder on its way that does not let this account in: the link's
+    // or the file's own.
+    QString target =
+        QFileInfo(path).isSymLink() ? QFileInfo(path).symLinkTarget() : QFileInfo(path).absoluteFilePath();
+    QString blocking = QFileInfo(target).absolutePath();
+    for (QString at = QFileInfo(target).absolutePath(); !at.isEmpty() && at != QLatin1String("/");
+         at = QFileInfo(at).absolutePath())
+        if (::access(QFile::encodeName(at).constData(), X_OK) != 0) blocking = at;
+    throw AppError(
+        QString(),
+        QStringLiteral(
+            "The settings file %1%2 cannot be reached by this account (%3): the folder %4 does not "
+            "let it in (%5), so nothing was changed.  Give this account the right to go into "
+            "it, or run the command as the account it belongs to.")
+            .arg(path,
+                 QFileInfo(path).isSymLink() ? QStringLiteral(" (a link to %1)").arg(target) : QString(),
+                 hospitaldb::thisAccount(), blocking, hospitaldb::ownerAndMode(blocking)));
+}
+
 db::ConnectionSettings loadSettings(const QString& path) {
+    requireReachable(path);
     QFile f(path);
     if (QFileInfo(path).isFile() && f.open(QIODevice::ReadOnly) && f.readAll().trimmed().isEmpty())
         throw AppError(
@@ -55,6 +83,20 @@ db::ConnectionSettings loadSettings(const QString& path) {
 
 QString folderOption(const QString& flag, const QString& folder) {
     const QString absolute = QFileInfo(folder).absoluteFilePath();
+    // No file system takes a longer name, nor any system a longer path: a
+    // folder that cannot be made is refused before anything is written.
+    for (const QString& part : absolute.split(QLatin1Char('/'), Qt::SkipEmptyParts))
+        if (QFile::encodeName(part).size() > NAME_MAX)
+            throw UsageError{QStringLiteral("%1: a folder of its path has a name of %2 bytes, and no file "
+                                            "system takes more than %3")
+                                 .arg(flag)
+                                 .arg(QFile::encodeName(part).size())
+                                 .arg(NAME_MAX)};
+    if (QFile::encodeName(absolute).size() >= PATH_MAX)
+        throw UsageError{QStringLiteral("%1: its path has %2 bytes, and the system takes fewer than %3")
+                             .arg(flag)
+                             .arg(QFile::encodeName(absolute).size())
+                             .arg(PATH_MAX)};
     for (QString at = absolute; !at.isEmpty(); at = QFileInfo(at).absolutePath()) {
         const QFileInfo here(at);
         if (here.exists()) {

@@ -44,6 +44,11 @@ int number(const QString& flag, const QString& text, int low, int high);
 // terminal), so it stays out of the shell's history and the process list.
 QString secret(const QString& value, const QString& what);
 
+// Refuses (AppError) a settings file, or the file a link leads to, behind
+// a folder this account may not go into, naming the folder, its owner and
+// mode: it is not known to be missing.
+void requireReachable(const QString& path);
+
 // The settings file `path` read and checked (ConnectionSettings::load); an
 // empty one, as a configure that was stopped leaves it, is told as such.
 db::ConnectionSettings loadSettings(const QString& path);

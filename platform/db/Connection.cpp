@@ -25,6 +25,8 @@
 #include "platform/base/VbValues.h"
 #include "platform/db/DataFolderFiles.h"
 #include "platform/db/FolderTurns.h"
+#include "platform/db/HolderWatch.h"
+#include "platform/db/SaveNotes.h"
 #include "platform/db/LibPq.h"
 #include "platform/db/PathWatch.h"
 #include "platform/db/Pipeline.h"
@@ -129,6 +131,12 @@ std::unique_ptr<Connection> Connection::open(const ConnectionSettings& settings,
         c->openSQLite(mustExist);
     else
         c->openPostgreSQL();
+    // The saves that programs of this account on the hospital left not
+    // knowing their outcome, settled as soon as it can be (settleOutcome).
+    for (const auto& [note, save] : save_notes::leftBehind(settings))
+        c->lastRun_.append(Unsettled{save.token, save.document, save.lookFor,
+                                     save.session > 0 ? std::optional<qint64>(save.session) : std::nullopt, true,
+                                     note});
     QMutexLocker lock(&connectionsMutex());
     openConnections().append(c.get());
     return c;
@@ -403,6 +411,12 @@ void Connection::waitForServer(const std::function<void()>& call) {
         openingStalled_ = ServerWait::runHere(socket, connectTimeout(), call);
         return;
     }
+    // A session of another workstation cut inside its save, which holds
+    // what this statement waits for, is ended within the bound of a save
+    // left waiting (HolderWatch.h).
+    std::optional<HolderWatch> watch;
+    if (serverPid_)
+        watch.emplace(settings_, hostId_.value_or(QString()), *serverPid_, kIdleInTransactionSeconds * 1000);
     ServerWait::runHere(socket, commandTimeout_, call);
 }
 

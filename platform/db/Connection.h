@@ -464,14 +464,16 @@ public:
     // changes.  Outside a save, that what was being done was not done.
     QString heldMessage(const QString& held = QString()) const;
     // A save told as not known to be on file is settled by the program as
-    // soon as the server answers again: settleOutcome tries once (a moment:
+    // soon as the server answers again, and so is the save a program that
+    // ended left not knowing its outcome (SaveNotes.h), told as that
+    // program's: settleOutcome tries once (a moment:
     // the connection opened again, the stranded session gone, the save's
     // token looked for) and tells the save notice what became of it, on
     // file under its number or not kept; true once settled (and when
     // nothing waits to be).  The current-user component tries every few
     // seconds while outcomeUnsettled().  Not while a statement or a save of
     // the connection is under way.
-    bool outcomeUnsettled() const { return unsettled_.has_value(); }
+    bool outcomeUnsettled() const { return unsettled_.has_value() || !lastRun_.isEmpty(); }
     bool settleOutcome();
     // Whether the connection was lost and could not be opened again (its
     // next statement tries again).
@@ -534,6 +536,20 @@ public:
         ~RowsAsSent() { --c_.rowsAsSent_; }
         RowsAsSent(const RowsAsSent&) = delete;
         RowsAsSent& operator=(const RowsAsSent&) = delete;
+
+    private:
+        Connection& c_;
+    };
+
+    // While a guard lives, a save is under way on the connection, also
+    // before its transaction begins (its reads, db::Save): a failure says
+    // that nothing of it was kept.
+    class SaveUnderWay {
+    public:
+        explicit SaveUnderWay(Connection& c) : c_(c) { ++c_.saving_; }
+        ~SaveUnderWay() { --c_.saving_; }
+        SaveUnderWay(const SaveUnderWay&) = delete;
+        SaveUnderWay& operator=(const SaveUnderWay&) = delete;
 
     private:
         Connection& c_;
@@ -633,7 +649,10 @@ private:
     QString storagePlace(int kind);
     // Throws the loss of the connection, in a save saying that nothing of
     // it was kept.
-    [[noreturn]] void lost(bool restored) const { lost(restored, txDepth_ > 0 || staleGuards_ > 0); }
+    [[noreturn]] void lost(bool restored) const { lost(restored, inSave()); }
+    // Whether a save is under way: its transaction, one the lost
+    // connection took, or its reads before its transaction.
+    bool inSave() const { return txDepth_ > 0 || staleGuards_ > 0 || saving_ > 0; }
     [[noreturn]] void lost(bool restored, bool inSave) const;
     // "Nothing of this advice was kept" (without the full stop).
     QString nothingKept() const;
@@ -672,6 +691,8 @@ private:
     int openingStatements_ = 0;
     bool openingStalled_ = false;
     int txDepth_ = 0;
+    // Live SaveUnderWay guards.
+    int saving_ = 0;
     // Live ReadAsOne guards, and whether a statement under them looked at
     // the data folder.
     int readAsOne_ = 0;
@@ -731,8 +752,18 @@ private:
         QString document;
         QString lookFor;
         std::optional<qint64> lostSession;
+        // A save of a program that ended before it knew (SaveNotes.h), and
+        // the note that tells of it.
+        bool lastRun = false;
+        QString note;
     };
     std::optional<Unsettled> unsettled_;
+    // The saves programs that ended left unsettled, to be settled after it.
+    QList<Unsettled> lastRun_;
+    // The note of the save whose COMMIT is under way (SaveNotes.h).
+    QString inFlight_;
+    // Takes the next save an ended program left, once none is unsettled.
+    void takeLastRun();
     // What keep() holds, for the transaction in progress.
     QHash<QString, QVariant> kept_;
     // PostgreSQL: the server's process serving this connection.

@@ -251,7 +251,7 @@ QString Connection::heldMessage(const QString& held) const {
     if (strandedHolds_ && stranded_) {
         const QString what = !held.isEmpty() ? held : QStringLiteral("what this needs");
         const QString done =
-            txDepth_ > 0 || staleGuards_ > 0
+            inSave()
                 ? nothingKept() + QStringLiteral("; save it again once that session has ended.")
                 : QStringLiteral(
                       "What you were doing was not completed: do it again once that "
@@ -267,7 +267,7 @@ QString Connection::heldMessage(const QString& held) const {
             .arg(*stranded_)
             .arg(done);
     }
-    if (txDepth_ == 0 && staleGuards_ == 0)
+    if (!inSave())
         return QStringLiteral(
             "Another workstation is holding what this needs (its own save is not finished), so what you were "
             "doing was not completed.  Please do it again in a moment; if this message comes again, ask the "
@@ -283,7 +283,7 @@ QString Connection::heldMessage(const QString& held) const {
 }
 
 QString Connection::stoppedMessage(qint64 ranMs) const {
-    const bool inSave = txDepth_ > 0 || staleGuards_ > 0;
+    const bool inSave = this->inSave();
     const QString what = !inSave               ? QStringLiteral("what you were doing")
                          : saveKind_.isEmpty() ? QStringLiteral("the save")
                                                : QStringLiteral("this %1").arg(saveKind_);
@@ -357,7 +357,10 @@ void Connection::fail(const QSqlError& e, const QString& sql, const Params& para
         const int n = code.toInt(&ok);
         if (ok) number = n;
     }
-    throw AppError(QString(), userMessage(e, params), number);
+    // The server's own words; in a save, and that nothing of it was kept.
+    QString message = userMessage(e, params);
+    if (inSave()) message += QStringLiteral("  ") + nothingKept() + QLatin1Char('.');
+    throw AppError(QString(), message, number);
 }
 
 QString Connection::storagePlace(int kind) {

@@ -9,7 +9,7 @@ enum class Backend { SQLite, PostgreSQL };
 QString backendName(Backend backend);
 
 // Where the session's database lives and what the installation keeps beside
-// it.  Read from the program's settings file (INI); see README.md for the keys.
+// it.  Read from the program's settings file (INI); docs/owner-guide.md gives the keys.
 struct ConnectionSettings {
     Backend backend = Backend::SQLite;
 

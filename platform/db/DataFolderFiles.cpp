@@ -198,18 +198,28 @@ QString faultMessage(const QString& folder, const QList<FaultyFile>& files, bool
         for (const FaultyFile& f : files)
             if (f.fault == kind) paths << nativePath(folder, f.file);
         if (paths.isEmpty()) continue;
-        const char* what = kind == FileFault::Missing ? "is missing"
-                           : kind == FileFault::Empty ? "is empty (it holds nothing at all)"
-                           : kind == FileFault::Foreign
-                               ? "does not hold the hospital database it is named after"
-                               : "is damaged";
-        sentences << QStringLiteral("The database file %1 %2.")
-                         .arg(paths.join(QStringLiteral(", ")), QLatin1String(what));
+        const bool one = paths.size() == 1;
+        const QString what =
+            kind == FileFault::Missing ? (one ? QStringLiteral("is missing") : QStringLiteral("are missing"))
+            : kind == FileFault::Empty ? (one ? QStringLiteral("is empty (it holds nothing at all)")
+                                              : QStringLiteral("are empty (they hold nothing at all)"))
+            : kind == FileFault::Foreign
+                ? (one ? QStringLiteral("does not hold the hospital database it is named after")
+                       : QStringLiteral("do not hold the hospital databases they are named "
+                                        "after"))
+                : (one ? QStringLiteral("is damaged") : QStringLiteral("are damaged"));
+        const QString last = paths.takeLast();
+        sentences << (paths.isEmpty() ? QStringLiteral("The database file %1 %2.").arg(last, what)
+                                      : QStringLiteral("The database files %1 and %2 %3.")
+                                            .arg(paths.join(QStringLiteral(", ")), last, what));
     }
+    int named = 0;
+    for (const FaultyFile& f : files) named += f.fault != FileFault::None ? 1 : 0;
     QString text = sentences.join(QStringLiteral("  ")) +
                    QStringLiteral(
-                       "  Stop working with the program and ask the EDP staff to restore it from the last "
-                       "backup (\"pharmacy-db check\" tells every damaged file).");
+                       "  Stop working with the program and ask the EDP staff to restore %1 from the last "
+                       "backup (\"pharmacy-db check\" tells every damaged file).")
+                       .arg(named == 1 ? QStringLiteral("it") : QStringLiteral("them"));
     if (interrupted) text += QStringLiteral("  What you were doing was not completed.");
     return text;
 }

@@ -39,8 +39,23 @@ struct NumberCounter {
     // unless it named itself.
     QString kind;
 
+    // How a number already taken by a document of the series is found: a
+    // statement that answers a row when `usedParams(number)` (the number
+    // alone when not set) are its values ("SELECT IdNum FROM
+    // Inventory.tbInvStockcard WHERE RefNum = ? LIMIT 1").  Empty: every
+    // number the counter gives is free.
+    QString usedSql;
+    std::function<QVariantList(const QString& number)> usedParams;
+
     QString text(qint64 value) const { return format ? format(value) : QString::number(value); }
+    QVariantList usedValues(const QString& number) const {
+        return usedParams ? usedParams(number) : QVariantList{number};
+    }
 };
+
+// Whether a document of `counter`'s series already holds `number`
+// (usedSql), as a screen asks before it shows the number.
+bool numberUsed(Connection& c, const NumberCounter& counter, const QString& number);
 
 // Tries before a claim gives up on a series whose numbers are all used.
 inline constexpr int kMaxNumberTries = 100;

@@ -6,6 +6,7 @@
 #include <QScopeGuard>
 #include <QSqlError>
 #include <atomic>
+#include <limits>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -20,11 +21,39 @@ namespace {
 struct Item {
     QString sql;
     Params params;
-    Pipeline::Check check;
-    bool read = false;
+    // What a write or a check must find (none: nothing).
+    Expect expect;
+    // A check's count (Pipeline::check), not a write.
+    bool counts = false;
+    // A read: its rows go here once answered.
+    std::shared_ptr<Recordset> rows;
     // Where it was made (SourceScope), for its failure.
     QString source = SourceScope::current();
+    bool reads() const { return rows != nullptr; }
 };
+
+// The statement the server runs for `item`, and its values: a write or a
+// check that must find what it expects is checked there
+// (kExpectFunction), its bounds and its name after its own values.
+QString sentText(const Item& item, Params& params) {
+    params = item.params;
+    if (!item.expect.any()) return item.sql;
+    params << item.expect.least << item.expect.most
+           << (item.expect.what.isEmpty() ? QStringLiteral("a write of a save") : item.expect.what);
+    if (item.counts) return QStringLiteral("SELECT %1((%2), ?, ?, ?)").arg(kExpectFunction, item.sql);
+    if (item.expect.unlessSql.isEmpty())
+        return QStringLiteral(
+                   "WITH pharmacy_write AS (%1 RETURNING 1) SELECT %2(COUNT(*), ?, ?, ?) FROM pharmacy_write")
+            .arg(item.sql, kExpectFunction);
+    // The waiver's values go before the bounds, as its text does.
+    params = item.params + item.expect.unlessParams;
+    params << item.expect.least << item.expect.least << item.expect.most
+           << (item.expect.what.isEmpty() ? QStringLiteral("a write of a save") : item.expect.what);
+    return QStringLiteral(
+               "WITH pharmacy_write AS (%1 RETURNING 1) SELECT %2(CASE WHEN EXISTS (%3) THEN "
+               "CAST(? AS BIGINT) ELSE COUNT(*) END, ?, ?, ?) FROM pharmacy_write")
+        .arg(item.sql, kExpectFunction, item.expect.unlessSql);
+}
 
 thread_local const SourceScope* innermost = nullptr;
 
@@ -105,14 +134,12 @@ QByteArray valueText(const QVariant& v) {
 }
 
 // The texts as the protocol wants them, made once for each statement a
-// save sends again and again (the same statements, a line after another).
+// save sends again and again.
 class MarkedTexts {
 public:
     const QByteArray& operator()(const QString& sql) {
         const auto it = texts_.constFind(sql);
         if (it != texts_.cend()) return *it;
-        // The statements of a line-by-line posting are few; a text made of
-        // a line count (one statement for many rows) rarely comes again.
         if (texts_.size() >= kKept) texts_.clear();
         return *texts_.insert(sql, numberedMarks(sql));
     }
@@ -122,7 +149,21 @@ private:
     QHash<QString, QByteArray> texts_;
 };
 
+// Whether `found` refuses what `expect` asks, as the save would be told
+// (its waiver asked on `c`).
+void checkFound(Connection& c, const Expect& expect, qint64 found) {
+    if (!expect.any() || expect.holds(found)) return;
+    if (!expect.unlessSql.isEmpty() && !c.query(expect.unlessSql, expect.unlessParams).eof()) return;
+    throw Refusal(expect, found);
+}
+
 }  // namespace
+
+void Refusal::refuse() const {
+    if (expect_.refused) expect_.refused(found_);
+    throw AppError(QString(), QStringLiteral("The save was refused: what it read had changed before it was "
+                                             "written, and nothing of it was kept.  Please save it again."));
+}
 
 SourceScope::SourceScope(const QString& source) : source_(source), outer_(innermost) {
     innermost = this;
@@ -176,28 +217,37 @@ Pipeline::~Pipeline() {
     --live;
 }
 
+bool Pipeline::together(const Connection& c) {
+    const State* s = stateOf(c);
+    return s && s->guards > 0 && !c.dialect().isSQLite();
+}
+
 bool Pipeline::waiting(const Connection& c) {
     const State* s = stateOf(c);
     return s && s->guards > 0 && !c.dialect().isSQLite() && (c.transactionDepth() > 0 || s->beginQueued);
 }
 
-void Pipeline::write(Connection& c, const QString& sql, const Params& params, Check check) {
+void Pipeline::write(Connection& c, const QString& sql, const Params& params, Expect expect) {
     if (!waiting(c)) {
-        const int changed = c.execute(sql, params);
-        if (check) check(changed);
+        checkFound(c, expect, c.execute(sql, params));
         return;
     }
-    stateOf(c)->queue.append(Item{sql, params, std::move(check), false});
+    stateOf(c)->queue.append(Item{sql, params, std::move(expect), false, nullptr});
+}
+
+void Pipeline::check(Connection& c, const QString& countSql, const Params& params, Expect expect) {
+    if (!waiting(c)) {
+        checkFound(c, expect, c.scalar(countSql, params).toLongLong());
+        return;
+    }
+    stateOf(c)->queue.append(Item{countSql, params, std::move(expect), true, nullptr});
 }
 
 namespace {
 
-// Sends `items` together on `c`'s session and takes their answers: the
-// rows each write changed, the rows of the last (when it reads).  A
-// failure is thrown as Connection throws a statement's.
+// What statements sent together answered: the rows each write changed.
 struct Sent {
-    std::vector<int> changed;
-    std::optional<Recordset> rows;
+    std::vector<qint64> changed;
 };
 
 }  // namespace
@@ -210,14 +260,22 @@ public:
     // transaction went with it, and that is told).
     static void usable(Connection& c) { c.checkUsable(false); }
 
+    // Sends `items` together on `c`'s session and takes their answers (the
+    // rows each write changed, each read's rows into its place).  A failure
+    // is thrown as Connection throws a statement's, a write that did not
+    // find what it expected as a Refusal.
     static Sent send(Connection& c, const QList<Item>& items) {
         usable(c);
         Sent out;
         out.changed.assign(items.size(), 0);
-        for (const Item& item : items) {
+        std::vector<Params> params(items.size());
+        std::vector<QString> sql(items.size());
+        for (qsizetype i = 0; i < items.size(); ++i) {
+            const Item& item = items.at(i);
+            sql[i] = sentText(item, params[i]);
             if (c.observer_ || c.trace_) {
                 try {
-                    c.trace(item.sql, item.params);
+                    c.trace(sql[i], params[i]);
                 } catch (const AppError& e) {
                     throw sourcedBy(e, item.source);
                 }
@@ -239,16 +297,16 @@ public:
         texts.reserve(items.size());
         thread_local MarkedTexts marked;
         for (qsizetype i = 0; i < items.size(); ++i) {
-            texts.push_back(marked(items.at(i).sql));
-            for (const QVariant& v : items.at(i).params)
+            texts.push_back(marked(sql[i]));
+            for (const QVariant& v : params[i])
                 values[i].push_back(nullValue(v) ? QByteArray() : valueText(v));
-            for (qsizetype k = 0; k < items.at(i).params.size(); ++k)
-                pointers[i].push_back(nullValue(items.at(i).params.at(k)) ? nullptr
-                                                                          : values[i][k].constData());
+            for (qsizetype k = 0; k < qsizetype(params[i].size()); ++k)
+                pointers[i].push_back(nullValue(params[i].at(k)) ? nullptr : values[i][k].constData());
         }
         int failedAt = -1;
-        QString state, message;
+        QString state, message, detail;
         bool entered = false, done = false, sentAny = false;
+        std::vector<std::optional<Recordset>> rows(items.size());
         c.statementSent_.start();
         c.waitForServer([&] {
             if (!pq.enterPipelineMode(conn)) return;
@@ -273,13 +331,18 @@ public:
                 const ExecStatusType status = pq.resultStatus(r);
                 if (status == PGRES_FATAL_ERROR && failedAt < 0) {
                     failedAt = int(i);
-                    const char* s = pq.resultErrorField(r, PG_DIAG_SQLSTATE);
-                    const char* m = pq.resultErrorField(r, PG_DIAG_MESSAGE_PRIMARY);
-                    state = s ? QString::fromUtf8(s) : QString();
-                    message = m ? QString::fromUtf8(m) : QString::fromUtf8(pq.errorMessage(conn)).trimmed();
+                    const auto field = [&](int code) {
+                        const char* v = pq.resultErrorField(r, code);
+                        return v ? QString::fromUtf8(v) : QString();
+                    };
+                    state = field(PG_DIAG_SQLSTATE);
+                    message = field(PG_DIAG_MESSAGE_PRIMARY);
+                    if (message.isEmpty()) message = QString::fromUtf8(pq.errorMessage(conn)).trimmed();
+                    detail = field(PG_DIAG_MESSAGE_DETAIL);
                 } else if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) {
-                    out.changed[i] = QByteArray(pq.cmdTuples(r)).toInt();
-                    if (items.at(i).read && i == items.size() - 1) out.rows = rowsOf(pq, r);
+                    const Item& item = items.at(i);
+                    out.changed[i] = QByteArray(pq.cmdTuples(r)).toLongLong();
+                    if (item.reads()) rows[i] = rowsOf(pq, r);
                 }
                 pq.clear(r);
                 while (PGresult* rest = PQgetResult(conn)) pq.clear(rest);
@@ -301,6 +364,8 @@ public:
         }
         if (failedAt >= 0) {
             const Item& item = items.at(failedAt);
+            // What the save read had changed: told by the one who asked.
+            if (state == kExpectState && item.expect.any()) throw Refusal(item.expect, detail.toLongLong());
             try {
                 c.fail(QSqlError(QString(), message, QSqlError::StatementError, state), item.sql,
                        item.params);
@@ -318,12 +383,16 @@ public:
             // the driver's still being read): they go one by one.
             for (qsizetype i = 0; i < items.size(); ++i) {
                 const Item& item = items.at(i);
-                if (item.read && i == items.size() - 1)
-                    out.rows = c.query(item.sql, item.params);
+                if (item.reads())
+                    rows[i] = c.query(item.sql, item.params);
+                else if (item.counts)
+                    checkFound(c, item.expect, c.scalar(item.sql, item.params).toLongLong());
                 else
-                    out.changed[i] = c.execute(item.sql, item.params);
+                    checkFound(c, item.expect, out.changed[i] = c.execute(item.sql, item.params));
             }
         }
+        for (qsizetype i = 0; i < items.size(); ++i)
+            if (rows[i]) *items.at(i).rows = std::move(*rows[i]);
         return out;
     }
 
@@ -343,27 +412,38 @@ private:
 
 namespace {
 
-// Sends what waits on `c` (and `last`, when given, after it); runs the
-// writes' checks; the rows of `last`.
-std::optional<Recordset> sendQueue(Connection& c, State& s, std::optional<Item> last = std::nullopt) {
+// Sends what waits on `c` (and `last`, when given, after it).
+void sendQueue(Connection& c, State& s, std::optional<Item> last = std::nullopt) {
     QList<Item> items = std::exchange(s.queue, {});
     s.beginQueued = false;
     if (last) items.append(std::move(*last));
-    if (items.isEmpty()) return std::nullopt;
+    if (items.isEmpty()) return;
     if (s.counting > 0) ++s.roundTrips;
-    Sent sent = PipelineSender::send(c, items);
-    for (qsizetype i = 0; i < items.size(); ++i)
-        if (items.at(i).check) items.at(i).check(sent.changed[i]);
-    return std::move(sent.rows);
+    PipelineSender::send(c, items);
 }
 
 }  // namespace
 
+std::shared_ptr<const Recordset> Pipeline::later(Connection& c, const QString& sql, const Params& params) {
+    auto rows = std::make_shared<Recordset>();
+    if (!together(c)) {
+        *rows = c.query(sql, params);
+        return rows;
+    }
+    stateOf(c)->queue.append(Item{sql, params, {}, false, rows});
+    return rows;
+}
+
+void Pipeline::send(Connection& c) {
+    if (State* s = together(c) ? stateOf(c) : nullptr) sendQueue(c, *s);
+}
+
 Recordset Pipeline::read(Connection& c, const QString& sql, const Params& params) {
-    State* s = waiting(c) ? stateOf(c) : nullptr;
+    State* s = together(c) ? stateOf(c) : nullptr;
     if (!s || s->queue.isEmpty()) return c.query(sql, params);
-    std::optional<Recordset> rows = sendQueue(c, *s, Item{sql, params, {}, true});
-    return rows ? std::move(*rows) : Recordset();
+    auto rows = std::make_shared<Recordset>();
+    sendQueue(c, *s, Item{sql, params, {}, false, rows});
+    return std::move(*rows);
 }
 
 void Pipeline::beforeStatement(Connection& c) {
@@ -382,7 +462,7 @@ bool Pipeline::queueBegin(Connection& c, const QString& sql) {
         PipelineSender::usable(c);
         s->beginQueued = true;
     }
-    s->queue.append(Item{sql, {}, {}, false});
+    s->queue.append(Item{sql, {}, {}, false, nullptr});
     return true;
 }
 
@@ -392,13 +472,9 @@ void Pipeline::commit(Connection& c) {
         c.execute(QStringLiteral("COMMIT"));
         return;
     }
-    // A write whose answer may refuse the save goes before the COMMIT.
-    for (const Item& item : s->queue)
-        if (item.check) {
-            sendQueue(c, *s);
-            break;
-        }
-    sendQueue(c, *s, Item{QStringLiteral("COMMIT"), {}, {}, false});
+    // Every write goes with the COMMIT: one that does not find what it
+    // expects makes the server refuse the COMMIT too.
+    sendQueue(c, *s, Item{QStringLiteral("COMMIT"), {}, {}, false, nullptr});
 }
 
 bool Pipeline::discard(Connection& c) {

@@ -284,7 +284,7 @@ AppError openFailure(const ConnectionSettings& s, const QString& text) {
                            "%3: the password is missing or wrong.  When the role's password was changed "
                            "(any workstation may change it), the server's superuser puts back the one "
                            "the workstations' settings hold, with ALTER ROLE %2 PASSWORD '...' (see the "
-                           "README's PostgreSQL section); the workstations then connect again as they "
+                           "owner's guide, docs/owner-guide.md); the workstations then connect again as they "
                            "are.  A password given to the role on purpose goes to every workstation "
                            "with \"pharmacy-db configure --force --password -\".")
                 .arg(server, s.user, s.databaseName));
@@ -311,13 +311,23 @@ AppError openFailure(const ConnectionSettings& s, const QString& text) {
     }
     if (has("role \"") && has("does not exist"))
         return fail(QStringLiteral("The PostgreSQL server %1 has no role %2 (%3).  Create the roles as the "
-                                   "README's PostgreSQL section shows.")
+                                   "owner's guide, docs/owner-guide.md, shows.")
                         .arg(server, s.user, reason));
     if (has("database \"") && has("does not exist"))
         return fail(
             QStringLiteral("The PostgreSQL server %1 has no database %2 (%3).  Create it, owned by the "
-                           "owner role, as the README's PostgreSQL section shows.")
+                           "owner role, as the owner's guide, docs/owner-guide.md, shows.")
                 .arg(server, s.databaseName, reason));
+    // The right to connect taken from PUBLIC (a usual hardening): the
+    // database's owner gives it to the role.
+    if (has("permission denied for database") || has("connect privilege"))
+        return fail(
+            QStringLiteral("The role %1 may not connect to the database %2 on the PostgreSQL server %3 (%4): "
+                           "the right to connect to it is not given to every role there.  To the program "
+                           "role the owner role gives it with \"pharmacy-db --settings OWNER-SETTINGS grant "
+                           "%1\"; to any role the database's owner or the server's superuser gives it with "
+                           "GRANT CONNECT ON DATABASE %2 TO %1;")
+                .arg(s.user, s.databaseName, server, reason));
     if (has("permission denied") || has("not permitted"))
         return fail(
             QStringLiteral("The role %1 may not connect to the database %2 on the PostgreSQL server %3: "

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <optional>
 #include "platform/base/AppError.h"
+
 #include "platform/db/Connection.h"
+#include "platform/db/Pipeline.h"
 
 namespace db {
 
@@ -23,14 +26,23 @@ void conflictPause(int attempt);
 //
 // `save` must be safe to run again: it reads what it needs inside its
 // transaction and claims its number first (db::claimNumber).
+//
+// A write of the save that did not find what it expected (db::Expect) is
+// handed to the Expect's `refused` once the save was rolled back, outside
+// any transaction of the caller's.
 template <class F>
 auto retryOnConflict(Connection& c, F&& save, int attempts = kSaveAttempts) -> decltype(save()) {
     for (int attempt = 1;; ++attempt) {
+        std::optional<Refusal> refused;
         try {
             return save();
+        } catch (const Refusal& r) {
+            if (c.transactionDepth() > 0) throw;
+            refused = r;
         } catch (const AppError& e) {
             if (e.number() != dbErrConflict || attempt >= attempts || c.transactionDepth() > 0) throw;
         }
+        if (refused) refused->refuse();
         detail::conflictPause(attempt);
     }
 }

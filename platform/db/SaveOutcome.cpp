@@ -6,6 +6,7 @@
 
 #include "platform/base/AppError.h"
 #include "platform/db/ConnectionFailures.h"
+#include "platform/db/SaveNotes.h"
 #include "platform/db/ServerWait.h"
 
 namespace db {
@@ -68,7 +69,7 @@ void Connection::settleSave(const QString& token, const QString& document,
     const auto unknown = [&, this](bool restored) {
         // Settled by the program itself once the server answers again
         // (settleOutcome).
-        unsettled_ = Unsettled{token, document, saveToLookFor(), lostSession};
+        unsettled_ = Unsettled{token, document, saveToLookFor(), lostSession, false, QString()};
         return AppError(
             QString(),
             (restored
@@ -120,7 +121,13 @@ void Connection::settleSave(const QString& token, const QString& document,
                         .arg(document));
 }
 
+void Connection::takeLastRun() {
+    if (unsettled_ || lastRun_.isEmpty()) return;
+    unsettled_ = lastRun_.takeFirst();
+}
+
 bool Connection::settleOutcome() {
+    takeLastRun();
     if (!unsettled_) return true;
     // Not while a statement or a save of this connection is under way.
     if (answering_ || txDepth_ > 0 || staleGuards_ > 0) return false;
@@ -128,7 +135,16 @@ bool Connection::settleOutcome() {
     QVariant found;
     try {
         if (broken_ && !reopen()) return false;
-        if (u.lostSession) {
+        if (u.lostSession && u.lastRun) {
+            // An ended program's session still completing the save (the
+            // server had not noticed it gone) is waited for; its number may
+            // since be another session's, which is left alone.
+            if (scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = ? AND "
+                                      "application_name = ? AND backend_xid IS NOT NULL"),
+                       {*u.lostSession, applicationName(hostId_.value_or(QString()))})
+                    .toInt() > 0)
+                return false;
+        } else if (u.lostSession) {
             // The stranded session still there (its server process hung)
             // may still commit: asked to end again, and looked at next time.
             if (scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = ?"),
@@ -144,15 +160,37 @@ bool Connection::settleOutcome() {
         return false;
     }
     unsettled_.reset();
-    // The token found goes with the next save, as the last save's does.
-    if (!found.isNull()) lastToken_ = u.token;
-    const QString what = QStringLiteral("The save that was not known to be on file (%1)").arg(u.lookFor);
-    if (saveNotice_)
-        saveNotice_(
-            found.isNull()
-                ? QStringLiteral("%1 was not kept: nothing of it is on file.  Save it again.").arg(what)
-                : QStringLiteral("%1 was completed: it is on file under number %2.").arg(what, u.document));
-    return true;
+    save_notes::remove(u.note);
+    // An ended program's token is nobody's to remove at a next save.
+    if (!found.isNull() && u.lastRun) {
+        try {
+            execute(QStringLiteral("DELETE FROM %1 WHERE Token = ?").arg(kSaveOutcomeTable), {u.token});
+        } catch (const AppError&) {
+            // Left on file: a token row more, which harms nothing.
+        }
+    }
+    // The token found goes with the next save, as the last save's does
+    // (not an ended program's: its own next save never came).
+    if (!found.isNull() && !u.lastRun) lastToken_ = u.token;
+    if (saveNotice_) {
+        if (u.lastRun)
+            saveNotice_(
+                found.isNull()
+                    ? QStringLiteral("When this program last ended, it was saving %1.  That save was not kept: "
+                                     "nothing of it is on file.  Save it again.")
+                          .arg(u.lookFor)
+                    : QStringLiteral("When this program last ended, it was saving %1.  That save was completed: "
+                                     "it is on file under number %2.")
+                          .arg(u.lookFor, u.document));
+        else {
+            const QString what = QStringLiteral("The save that was not known to be on file (%1)").arg(u.lookFor);
+            saveNotice_(found.isNull()
+                            ? QStringLiteral("%1 was not kept: nothing of it is on file.  Save it again.").arg(what)
+                            : QStringLiteral("%1 was completed: it is on file under number %2.").arg(what, u.document));
+        }
+    }
+    takeLastRun();
+    return !unsettled_;
 }
 
 }  // namespace db

@@ -123,8 +123,8 @@ void require(Connection& connection, int expected, int found) {
     throw AppError(
         QStringLiteral("Connection.open"),
         where + QStringLiteral(" has schema version %1, but this program needs version %2.  Bring it "
-                               "up to date with \"pharmacy-db upgrade\" (see the README's "
-                               "Upgrading section).")
+                               "up to date with \"pharmacy-db upgrade\" (see "
+                               "\"Upgrading\" in docs/owner-guide.md).")
                     .arg(found)
                     .arg(expected));
 }

@@ -10,6 +10,7 @@
 #include "platform/db/DataFolderFiles.h"
 #include "platform/db/FolderTurns.h"
 #include "platform/db/Pipeline.h"
+#include "platform/db/SaveNotes.h"
 
 namespace db {
 
@@ -130,6 +131,17 @@ void Transaction::commit() {
             {token, document, c_.hostId_.value_or(QString()), c_.savedAt_});
         const std::optional<qint64> session = c_.serverPid_;
         lookBeforeCommit();
+        // A program that ends before the answer comes tells of the save at
+        // its next start.
+        c_.inFlight_ =
+            save_notes::write(c_.settings(), SaveNote{token, document, c_.saveToLookFor(), session.value_or(0)});
+        // Told once known: a save still not known to be on file keeps its
+        // note until it is settled.
+        const auto known = qScopeGuard([this, token] {
+            if (!c_.unsettled_ || c_.unsettled_->token != token) save_notes::remove(c_.inFlight_);
+            else c_.unsettled_->note = c_.inFlight_;
+            c_.inFlight_.clear();
+        });
         try {
             runCommit(document);
         } catch (const AppError& e) {

@@ -16,8 +16,15 @@ db::NumberCounter series(const QString& name, const QString& prefix, const QStri
     n.format = [prefix](qint64 value) {
         return prefix + vb::Format(double(value), QStringLiteral("000000"));
     };
+    // Credit memos and adjustment slips share the stock card's column.
+    n.usedSql = QStringLiteral("SELECT IdNum FROM Inventory.tbInvStockcard WHERE CreditMemoNum = ? LIMIT 1");
     return n;
 }
+
+// Credit memos and adjustment slips share the stock card's one column: a
+// number is taken once a line carries it, whichever document it is.
+const QString kCreditMemoUsed =
+    QStringLiteral("SELECT IdNum FROM Inventory.tbInvStockcard WHERE CreditMemoNum = ? LIMIT 1");
 
 }  // namespace
 
@@ -27,15 +34,22 @@ db::NumberCounter DocumentCounters::dispensingChargeSlipCounter() {
     db::NumberCounter n =
         series(QStringLiteral("DispensingChargeSlip"), QString(), QStringLiteral("charge slip"));
     n.format = [](qint64 value) { return vb::Format(double(value), QStringLiteral("0000000")); };
+    n.usedSql = kChargeSlipUsedSql;
     return n;
 }
 
 db::NumberCounter DocumentCounters::creditMemoCounter() {
-    return series(QStringLiteral("CreditMemo"), QStringLiteral("CM"), QStringLiteral("credit memo"));
+    db::NumberCounter n =
+        series(QStringLiteral("CreditMemo"), QStringLiteral("CM"), QStringLiteral("credit memo"));
+    n.usedSql = kCreditMemoUsed;
+    return n;
 }
 
 db::NumberCounter DocumentCounters::adjustmentSlipCounter() {
-    return series(QStringLiteral("AdjustmentSlip"), QStringLiteral("AS"), QStringLiteral("adjustment slip"));
+    db::NumberCounter n =
+        series(QStringLiteral("AdjustmentSlip"), QStringLiteral("AS"), QStringLiteral("adjustment slip"));
+    n.usedSql = kCreditMemoUsed;
+    return n;
 }
 
 QString DocumentCounters::CurrentDispensingChargeSlip() {

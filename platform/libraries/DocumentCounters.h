@@ -16,10 +16,15 @@ class Connection;
 // row each of Inventory.tbPharmaCounter.  Credit memos and adjustment slips
 // are stored on the stock card in one column, so their prefixes keep them
 // apart.  Reading a number does not advance it.  A save takes its number
-// with db::claimNumber on the series' counter (creditMemoCounter(),
-// adjustmentSlipCounter()), which moves the counter past it.
+// on the series' counter (creditMemoCounter(), adjustmentSlipCounter():
+// db::Save::numbers and take, or db::claimNumber), which moves the counter
+// past it; a number a stock-card line already carries is passed over.
 //
 // A counter that was never advanced stands at 1.
+// A charge slip's number is taken once a stock-card line carries it.
+inline const QString kChargeSlipUsedSql =
+    QStringLiteral("SELECT IdNum FROM Inventory.tbInvStockcard WHERE RefNum = ? LIMIT 1");
+
 class DocumentCounters {
 public:
     explicit DocumentCounters(std::function<db::Connection&()> connection)

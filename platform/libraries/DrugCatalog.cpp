@@ -3,12 +3,16 @@
 #include <QHash>
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <numeric>
 #include <utility>
 #include <vector>
 
 #include "platform/base/VbValues.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Pipeline.h"
+#include "platform/db/Rows.h"
+#include "platform/db/Save.h"
 #include "platform/db/TextMatch.h"
 
 namespace {
@@ -183,6 +187,94 @@ DrugRecord::FoundDrugs DrugRecord::SearchDrugsInOrder(const QStringList& codes, 
         });
     }
     return found;
+}
+
+namespace {
+
+// The distinct codes of a look-up as rows of a statement (db::Rows): each
+// code with its place among them, which the rows answered give back; on
+// SQLite a hundred at a time.
+QList<db::Rows> placedRows(const db::Dialect& d, const QStringList& distinct) {
+    QList<db::Rows> out;
+    const qsizetype step = d.isSQLite() ? kCodesAtOnce : std::max<qsizetype>(1, distinct.size());
+    for (qsizetype from = 0; from < distinct.size(); from += step) {
+        db::Rows rows(d, {db::RowType::Text, db::RowType::Integer});
+        for (qsizetype i = from; i < std::min(distinct.size(), from + step); ++i)
+            rows.append({distinct.at(i), QVariant(qint64(i))});
+        out << rows;
+    }
+    return out;
+}
+
+// ItemsAt asked among a save's other reads on `c`.
+std::function<QSet<QString>()> itemsAtLater(db::Connection& c, const QStringList& codes,
+                                            const QString& location) {
+    const GivenCodes given(codes);
+    QList<std::shared_ptr<const db::Recordset>> answers;
+    for (const db::Rows& rows : placedRows(c.dialect(), given.distinct))
+        answers << db::Pipeline::later(
+            c,
+            QStringLiteral(
+                "SELECT r.c2 FROM %1 WHERE EXISTS (SELECT 1 FROM %2 WHERE %3 = upper(rtrim(r.c1)) AND "
+                "i.LocationID = ?)")
+                .arg(rows.from(), kItemStocked, db::codeKey(QStringLiteral("m.ItemID"))),
+            rows.params() + db::Params{location.trimmed()});
+    return [codes, given, answers] {
+        QList<bool> held(given.distinct.size(), false);
+        for (const auto& rs : answers)
+            for (int row = 0; row < rs->recordCount(); ++row) held[rs->value(row, 0).toLongLong()] = true;
+        QSet<QString> found;
+        for (qsizetype i = 0; i < codes.size(); ++i)
+            if (held.at(given.distinctOf.at(i))) found.insert(codes.at(i));
+        return found;
+    };
+}
+
+}  // namespace
+
+std::function<QSet<QString>()> DrugRecord::ItemsAt(db::Save& save, const QStringList& codes,
+                                                   const QString& location) {
+    return itemsAtLater(save.connection(), codes, location);
+}
+
+std::function<QSet<QString>()> DrugRecord::ItemsAtLater(const QStringList& codes, const QString& location) {
+    return itemsAtLater(catalog_.db(), codes, location);
+}
+
+std::function<QHash<QString, DrugRecord::FoundDrug>()> DrugRecord::SearchDrugsLater(const QStringList& codes,
+                                                                                    const QString& location) {
+    const GivenCodes given(codes);
+    db::Connection& c = catalog_.db();
+    QList<std::shared_ptr<const db::Recordset>> answers;
+    for (const db::Rows& rows : placedRows(c.dialect(), given.distinct))
+        answers << db::Pipeline::later(
+            c,
+            QStringLiteral("SELECT r.c2, m.ItemID, m.ItemName, m.Description, m.OralOrInjectible, m.Status, "
+                           "i.StockOnHand, i.SellingPriceIn, i.SellingPriceOut FROM %1, %2 WHERE %3 = "
+                           "upper(rtrim(r.c1)) AND i.LocationID = ?")
+                .arg(rows.from(), kItemStocked, db::codeKey(QStringLiteral("m.ItemID"))),
+            rows.params() + db::Params{location.trimmed()});
+    return [codes, given, answers] {
+        const auto number = [](const QVariant& v) { return v.isNull() ? 0.0 : v.toDouble(); };
+        std::vector<std::optional<FoundDrug>> distinct(std::size_t(given.distinct.size()));
+        for (const auto& rs : answers)
+            for (int row = 0; row < rs->recordCount(); ++row) {
+                FoundDrug& d = distinct.at(std::size_t(rs->value(row, 0).toLongLong())).emplace();
+                d.DrugCode = db::storedCode(rs->value(row, 1));
+                d.DrugName = db::cellText(rs->value(row, 2));
+                d.Description = db::cellText(rs->value(row, 3));
+                d.OralOrInjectible = db::cellText(rs->value(row, 4));
+                d.Status = number(rs->value(row, 5)) == 1 ? 1 : 0;
+                d.StockOnHand = number(rs->value(row, 6));
+                d.SellingPriceIn = number(rs->value(row, 7));
+                d.SellingPriceOut = number(rs->value(row, 8));
+            }
+        QHash<QString, FoundDrug> found;
+        for (qsizetype i = 0; i < codes.size(); ++i)
+            if (const std::optional<FoundDrug>& d = distinct.at(std::size_t(given.distinctOf.at(i))))
+                found.insert(codes.at(i), *d);
+        return found;
+    };
 }
 
 QHash<QString, DrugRecord::FoundDrug> DrugRecord::SearchDrugs(const QStringList& codes,

@@ -15,7 +15,8 @@
 
 namespace db {
 class Row;
-}
+class Save;
+}  // namespace db
 
 class DrugCatalog;
 
@@ -83,6 +84,10 @@ public:
     // it, all in one look-up (a save asks it once for a slip's lines): the
     // codes found, as given.  The current item is left as it is.
     QSet<QString> ItemsAt(const QStringList& codes, const QString& location);
+    // The same asked among a save's reads (db::Save::read, on the save's
+    // connection): what it answers once the save sent its reads.
+    static std::function<QSet<QString>()> ItemsAt(db::Save& save, const QStringList& codes,
+                                                  const QString& location);
     // An item as a look-up of several finds it: what SearchDrug makes
     // current of it that a list or a slip reads.
     struct FoundDrug {
@@ -115,6 +120,12 @@ public:
         QList<qsizetype> distinctOf_;
     };
     FoundDrugs SearchDrugsInOrder(const QStringList& codes, const QString& location);
+    // ItemsAt and SearchDrugs asked with a save's other reads
+    // (db::Pipeline::later: one statement for all the codes on PostgreSQL),
+    // answered by the function they give once the save has sent its reads.
+    std::function<QSet<QString>()> ItemsAtLater(const QStringList& codes, const QString& location);
+    std::function<QHash<QString, FoundDrug>()> SearchDrugsLater(const QStringList& codes,
+                                                                const QString& location);
 
     QString DrugCode;
     QString DrugName;

@@ -3,6 +3,7 @@
 #include "platform/base/VbValues.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Pipeline.h"
+#include "platform/db/Save.h"
 #include "platform/db/TextMatch.h"
 #include "platform/libraries/PickListDialog.h"
 
@@ -64,51 +65,94 @@ QString IssuedStock::pick(const QString& idnum, const QString& chargeSlip, const
     return code;
 }
 
-QMap<QPair<QString, QString>, double> IssuedStock::HoldAllReturnable(
-    const QString& idnum, const QList<QPair<QString, QString>>& slipItems) {
-    QMap<QPair<QString, QString>, double> left;
-    if (slipItems.isEmpty()) return left;
-    db::Connection& c = db();
-    db::Params params{vb::Trim(idnum)};
-    QStringList pairs;
-    for (const auto& slipItem : slipItems) {
-        left.insert(slipItem, 0);
-        pairs << QStringLiteral("(s.RefNum = ? AND s.ItemID = ?)");
-        params << vb::Trim(slipItem.first) << vb::Trim(slipItem.second);
+namespace {
+
+// The slip items as the rows of a statement: "(VALUES (?, ?, 0), (?, ?,
+// 1))", each with its place among them (or, `least`, with what it must
+// have left), and their values.
+QString slipItemRows(const QList<IssuedStock::SlipItem>& slipItems, db::Params& params,
+                     const QList<double>& least = {}) {
+    QStringList rows;
+    for (qsizetype i = 0; i < slipItems.size(); ++i) {
+        params << vb::Trim(slipItems.at(i).first) << vb::Trim(slipItems.at(i).second);
+        if (least.isEmpty()) {
+            rows << QStringLiteral("(?, ?, %1)").arg(i);
+        } else {
+            rows << QStringLiteral("(?, ?, CAST(? AS DOUBLE PRECISION))");
+            params << least.at(i);
+        }
     }
-    const QString which = QStringLiteral("s.IdNum = ? AND (%1)").arg(pairs.join(QStringLiteral(" OR ")));
-    // The issued lines held in one order by every save, so that two saves
-    // never wait on each other.
-    db::Pipeline::read(c,
-                       QStringLiteral("SELECT s.StockCardID FROM Inventory.tbInvStockcard s WHERE %1 AND "
-                                      "COALESCE(s.DocKind, 0) NOT IN (2, 3) ORDER BY s.StockCardID")
-                               .arg(which) +
-                           c.dialect().forUpdate(),
-                       params);
-    for (db::Recordset rs =
-             c.query(QStringLiteral("SELECT s.RefNum, s.ItemID, %1 AS LeftOver FROM "
-                                    "Inventory.tbInvStockcard s WHERE %2 GROUP BY s.RefNum, s.ItemID")
-                         .arg(kReturnable, which),
-                     params);
-         !rs.eof(); rs.moveNext()) {
-        const QPair<QString, QString> key{vb::Trim(rs.text(QStringLiteral("RefNum"))),
-                                          vb::Trim(rs.text(QStringLiteral("ItemID")))};
-        if (left.contains(key)) left[key] = rs.number(QStringLiteral("LeftOver"));
+    return QStringLiteral("(VALUES %1)").arg(rows.join(QStringLiteral(", ")));
+}
+
+// What the slip item of the row `w` has left to give back.
+QString leftOf() {
+    return QStringLiteral(
+               "COALESCE((SELECT %1 FROM Inventory.tbInvStockcard s WHERE s.IdNum = ? AND s.RefNum = "
+               "w.column1 AND s.ItemID = w.column2), 0)")
+        .arg(kReturnable);
+}
+
+// The statement reading what each slip item has left, by its place.
+QString returnableSql(const QString& idnum, const QList<IssuedStock::SlipItem>& slipItems,
+                      db::Params& params) {
+    params << vb::Trim(idnum);
+    return QStringLiteral("SELECT w.column3 AS Place, %1 AS LeftOver FROM %2 w")
+        .arg(leftOf(), slipItemRows(slipItems, params));
+}
+
+IssuedStock::Returnable returnableOf(const QList<IssuedStock::SlipItem>& slipItems, const db::Recordset& rs) {
+    IssuedStock::Returnable left;
+    for (const IssuedStock::SlipItem& slipItem : slipItems) left.insert(slipItem, 0);
+    for (int r = 0; r < rs.recordCount(); ++r) {
+        const qsizetype place = rs.value(r, 0).toLongLong();
+        if (place >= 0 && place < slipItems.size()) left[slipItems.at(place)] = rs.value(r, 1).toDouble();
     }
     return left;
 }
 
-double IssuedStock::HoldReturnable(const QString& idnum, const QString& chargeSlip, const QString& code) {
-    db::Connection& c = db();
-    const db::Params key{vb::Trim(idnum), vb::Trim(chargeSlip), vb::Trim(code)};
-    c.query(QStringLiteral("SELECT StockCardID FROM Inventory.tbInvStockcard WHERE IdNum = ? AND RefNum = ? "
-                           "AND ItemID = ? AND COALESCE(DocKind, 0) NOT IN (2, 3)") +
-                c.dialect().forUpdate(),
-            key);
-    const QVariant left = c.scalar(
-        QStringLiteral("SELECT %1 FROM Inventory.tbInvStockcard s WHERE s.IdNum = ? AND s.RefNum = ? "
-                       "AND s.ItemID = ?")
-            .arg(kReturnable),
-        key);
-    return left.isNull() ? 0 : left.toDouble();
+}  // namespace
+
+IssuedStock::Returnable IssuedStock::ReturnableNow(db::Connection& c, const QString& idnum,
+                                                   const QList<SlipItem>& slipItems) {
+    if (slipItems.isEmpty()) return {};
+    db::Params params;
+    const QString sql = returnableSql(idnum, slipItems, params);
+    return returnableOf(slipItems, c.query(sql, params));
+}
+
+std::function<IssuedStock::Returnable()> IssuedStock::ReadReturnable(db::Save& save, const QString& idnum,
+                                                                     const QList<SlipItem>& slipItems) {
+    if (slipItems.isEmpty()) return [] { return Returnable(); };
+    db::Params params;
+    const QString sql = returnableSql(idnum, slipItems, params);
+    return [slipItems, rows = save.read(sql, params)] { return returnableOf(slipItems, *rows); };
+}
+
+void IssuedStock::CheckReturnable(db::Connection& c, const QString& idnum, const Returnable& least,
+                                  db::Expect expect) {
+    if (least.isEmpty()) return;
+    const QList<SlipItem> slipItems = least.keys();
+    // Held where the server holds rows: on SQLite the save holds the data
+    // folder from before its reads.
+    const QString hold = c.dialect().forUpdate();
+    if (!hold.isEmpty()) {
+        db::Params params{vb::Trim(idnum)};
+        db::Pipeline::write(
+            c,
+            QStringLiteral("SELECT s.StockCardID FROM Inventory.tbInvStockcard s WHERE s.IdNum = ? AND "
+                           "COALESCE(s.DocKind, 0) NOT IN (2, 3) AND EXISTS (SELECT 1 FROM %1 w WHERE "
+                           "s.RefNum = w.column1 AND s.ItemID = w.column2) ORDER BY s.StockCardID")
+                    .arg(slipItemRows(slipItems, params)) +
+                hold,
+            params);
+    }
+    // A statement of its own after the hold: it sees what the saves it
+    // waited for wrote.
+    db::Params params;
+    const QString rows = slipItemRows(slipItems, params, least.values());
+    params << vb::Trim(idnum);
+    db::Pipeline::check(c,
+                        QStringLiteral("SELECT COUNT(*) FROM %1 w WHERE %2 < w.column3").arg(rows, leftOf()),
+                        params, std::move(expect));
 }

@@ -4,8 +4,14 @@
 #include <QMap>
 #include <QPair>
 #include <QString>
+#include <functional>
 
+#include "platform/db/Pipeline.h"
 #include "platform/libraries/FamilyLibrary.h"
+
+namespace db {
+class Save;
+}
 
 // "IssuedStockLib.IssuedStock".  What was issued to a patient, for taking medicines back.
 //
@@ -31,16 +37,27 @@ public:
     QString Chargeslip;
     double IssuedQuantity = 0;
 
-    // Inside a save's transaction: what may still be given back of the item
-    // on the slip, with the slip's issued lines held until the save ends, so
-    // that two workstations taking the same item back at once are counted one
-    // after the other.
-    double HoldReturnable(const QString& idnum, const QString& chargeSlip, const QString& code);
-    // The same for several slips and items at once (slip and item each), in
-    // two statements whatever their number: what each may still give back
-    // (none for one the patient was not issued), by slip and item as given.
-    QMap<QPair<QString, QString>, double> HoldAllReturnable(const QString& idnum,
-                                                            const QList<QPair<QString, QString>>& slipItems);
+    // What may still be given back, by charge slip and item (each trimmed):
+    // none for one the patient was not issued.  The slip items are given
+    // once each; each statement is one whatever their number.
+    using SlipItem = QPair<QString, QString>;
+    using Returnable = QMap<SlipItem, double>;
+    // Read now on `c`.
+    static Returnable ReturnableNow(db::Connection& c, const QString& idnum,
+                                    const QList<SlipItem>& slipItems);
+    // Read among a save's reads (db::Save::read): what it answers once the
+    // save sent its reads.  Nothing is held: the save checks among its
+    // writes that it still stands (CheckReturnable).
+    static std::function<Returnable()> ReadReturnable(db::Save& save, const QString& idnum,
+                                                      const QList<SlipItem>& slipItems);
+    // Among a save's writes: the slips' issued lines held to the save's
+    // end, in one order by every save (so that two workstations taking the
+    // same item back are counted one after the other, and never wait on
+    // each other), then a check (db::Pipeline::check) counting the slip
+    // items of `least` that have less left than it gives for them, which
+    // `expect` bounds.
+    static void CheckReturnable(db::Connection& c, const QString& idnum, const Returnable& least,
+                                db::Expect expect);
 
 private:
     QString pick(const QString& idnum, const QString& chargeSlip, const QString& patientName);

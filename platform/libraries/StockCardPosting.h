@@ -4,6 +4,8 @@
 #include <QString>
 #include <QVariantList>
 
+#include "platform/db/NumberCounter.h"
+
 // One line the drug library posts to the stock card (Drug.AppendStockCard):
 // every value in a field named after what it means, so that no value changes
 // meaning with the screen that posts it.  The posting stores each field in
@@ -56,3 +58,26 @@ struct StockCardPosting {
     // How many values values() lists; the procedure refuses any other count.
     static constexpr int kValueCount = 30;
 };
+
+// A line posted for "NEWOPD" (a person charged before he has a visit) is
+// posted to a visit registered with the slip, which every later line of the
+// slip for that person takes too.  The save draws the visit's number with
+// its others (outPatientVisitCounter) and keeps it for the
+// posting (db::Connection::keep) under this key, the person's hospital
+// number and the slip's.
+inline const QString kNewVisitPatient = QStringLiteral("NEWOPD");
+inline QString drawnVisitKey(const QString& hospitalNumber, const QString& slip) {
+    return QStringLiteral("visit drawn for %1 on %2").arg(hospitalNumber, slip);
+}
+
+// The out-patient visits' numbers (the digits; a visit's number adds "B"),
+// one row of Patient_Data.tbOPDNumber.
+inline db::NumberCounter outPatientVisitCounter() {
+    db::NumberCounter n;
+    n.table = QStringLiteral("Patient_Data.tbOPDNumber");
+    n.valueColumn = QStringLiteral("NextOPDID");
+    n.kind = QStringLiteral("out-patient visit");
+    n.usedSql = QStringLiteral("SELECT IDNum FROM Patient_Data.tbOutPatient WHERE IDNum = ? LIMIT 1");
+    n.usedParams = [](const QString& number) { return QVariantList{number + QLatin1Char('B')}; };
+    return n;
+}

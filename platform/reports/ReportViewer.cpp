@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
@@ -103,6 +104,7 @@ ReportViewer::ReportViewer(QWidget* parent) : QWidget(parent) {
     tree_ = new QTreeWidget(splitter_);
     tree_->setObjectName(QStringLiteral("tvwGroupTree"));
     tree_->setHeaderHidden(true);
+    tree_->installEventFilter(this);
     scroll_ = new QScrollArea(splitter_);
     scroll_->setObjectName(QStringLiteral("scrPage"));
     scroll_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -244,7 +246,18 @@ void ReportViewer::zoomChosen(int index) {
 // again then, and whenever it changes.
 bool ReportViewer::eventFilter(QObject* watched, QEvent* event) {
     if (watched == scroll_ && event->type() == QEvent::Resize && (zoom_ == 1 || zoom_ == 2)) updateControls();
+    if (watched == tree_ && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && tree_->currentItem()) {
+            treeClicked(tree_->currentItem());
+            return true;
+        }
+    }
     return QWidget::eventFilter(watched, event);
+}
+
+bool ReportViewer::takesEnter() const {
+    return tree_->isVisible() && tree_->hasFocus() && tree_->currentItem();
 }
 
 void ReportViewer::setDisplayGroupTree(bool on) {
@@ -298,6 +311,7 @@ QString ReportViewer::currentPageText() const {
 void ReportViewer::fillTree() {
     // Clearing resets the tree's model and view even when it holds nothing.
     groups_.clear();
+    chosen_ = nullptr;
     if (tree_->topLevelItemCount() > 0) tree_->clear();
     if (!pages_ || !countShown_) return;
     // The groups are put together first and handed to the tree at once: a
@@ -319,19 +333,21 @@ void ReportViewer::fillTree() {
     tree_->addTopLevelItems(top);
 }
 
-// The groups start on pages in the report's order.  The page shown is the
-// page of the first group that starts on it, or else of the group that goes
-// on from the pages before; a group clicked keeps the highlight while its
-// own page is shown (another group may start on that page before it).
+// The groups start on pages in the report's order.  One rule, however the
+// page was reached (a group chosen, the paging buttons, a page asked for):
+// the group highlighted is the one last chosen in the tree while the page
+// shown is its page (another group may start on that page before it), else
+// the first group that starts on the page, or else the group that goes on
+// from the pages before.
 void ReportViewer::treeFollowsPage() {
     const auto pageOf = [](const QTreeWidgetItem* item) { return item->data(0, Qt::UserRole).toInt(); };
-    const QTreeWidgetItem* current = tree_->currentItem();
-    if (current && pageOf(current) == page_) return;
     const auto from =
         std::lower_bound(groups_.begin(), groups_.end(), page_,
                          [&](const QTreeWidgetItem* item, int page) { return pageOf(item) < page; });
     QTreeWidgetItem* group = nullptr;
-    if (from != groups_.end() && pageOf(*from) == page_)
+    if (chosen_ && pageOf(chosen_) == page_)
+        group = chosen_;
+    else if (from != groups_.end() && pageOf(*from) == page_)
         group = *from;
     else if (from != groups_.begin())
         group = *(from - 1);
@@ -345,7 +361,9 @@ void ReportViewer::treeFollowsPage() {
 }
 
 void ReportViewer::treeClicked(QTreeWidgetItem* item) {
-    if (item) ShowNthPage(item->data(0, Qt::UserRole).toInt() + 1);
+    if (!item) return;
+    chosen_ = item;
+    ShowNthPage(item->data(0, Qt::UserRole).toInt() + 1);
 }
 
 void ReportViewer::updateControls() {

@@ -59,6 +59,10 @@ public:
     // Waits for the pages shown to be counted (so do pageCount and
     // currentPageText).
     bool groupTreeShown() const;
+    // Whether Return or Enter is the viewer's own: on a group of the tree,
+    // it shows that group's page (a window that closes on the key leaves
+    // it to the viewer then).
+    bool takesEnter() const;
 
     // Paging; pages are counted from 1.
     void ShowFirstPage();
@@ -94,6 +98,7 @@ private:
     void fillTree();
     // The group of the page shown highlighted in the tree (see updateControls).
     void treeFollowsPage();
+    // A group chosen in the tree (clicked, or Return on it): its page.
     void treeClicked(QTreeWidgetItem* item);
     void zoomChosen(int index);
 
@@ -115,7 +120,8 @@ private:
     QComboBox* zoomBox_;
     QSplitter* splitter_;
     QTreeWidget* tree_;
-    QList<QTreeWidgetItem*> groups_;  // the tree's groups in the report's order
+    QList<QTreeWidgetItem*> groups_;     // the tree's groups in the report's order
+    QTreeWidgetItem* chosen_ = nullptr;  // the group last chosen in the tree
     QScrollArea* scroll_;
     PageView* view_;
 };

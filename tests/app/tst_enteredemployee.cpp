@@ -1,5 +1,5 @@
 // An employee entered and then changed by the owner, with pharmacy-db as the
-// README's step 4 runs it, on the demo hospital: the employee logs on, and
+// owner's guide's step 4 runs it, on the demo hospital: the employee logs on, and
 // every document the program prints names them by the name given, as do the
 // Dispenser Report and its Dispensers picker: the out-patient charge slip
 // ("Issued by"), the cash credit advice ("Prepared by") and the ward's credit
@@ -165,7 +165,7 @@ class TestEnteredEmployee : public DbTestCase {
 
 private Q_SLOTS:
     void theNameGivenIsTheNamePrinted() {
-        // README step 4, then run again to change the name; and a number
+        // The owner's guide's step 4, then run again to change the name; and a number
         // that the demo lists as a dispenser only.
         ToolRun t = tool({QStringLiteral("add-employee"), QStringLiteral("1010"), QStringLiteral("--name"),
                           QStringLiteral("Pedro T. Ramos"), QStringLiteral("--position"),

@@ -81,17 +81,17 @@ private Q_SLOTS:
         QTest::addColumn<QString>("shown");
         QTest::newRow("no settings file") << "no settings" << 1
                                           << "MSG Pharmacy Dispensing | Unable to connect to server. Please "
-                                             "contance EDP personell for assistance.";
+                                             "contact EDP personnel for assistance.";
         QTest::newRow("log-on given up") << "cancel" << 1
                                          << "MSG Pharmacy Dispensing | Unable to connect to server. Please "
-                                            "contance EDP personell for assistance.";
+                                            "contact EDP personnel for assistance.";
         // Made by "init" and never given its settings: the program says why
         // it ends and what to do first.
         QTest::newRow("no hospital settings row")
             << "no hospital row" << 1
             << "MSG Pharmacy Dispensing | The hospital databases hold no hospital settings (the table "
                "Patient_Data.tbHospitalInfo has no row), so the program cannot start.  Ask the EDP staff to "
-               "enter the hospital's settings (the README's set-up, step 3), then start the program again.";
+               "enter the hospital's settings (step 3 of the set-up in docs/owner-guide.md), then start the program again.";
         QTest::newRow("ran and was closed") << "runs" << 0 << "MAIN 1001 Maria L. Santos";
     }
     void theExitCodeTellsWhetherTheProgramRan() {

@@ -480,8 +480,12 @@ private Q_SLOTS:
         const QString table = takeHome ? QStringLiteral("Station.tbNurseHomeMeds")
                                        : QStringLiteral("Station.tbNurseCommunicationFile");
         QStringList problems, said;
+        // How many keys of the scan typed were in as each box came.
+        int keysTyped = 0;
+        QList<int> keysIn;
         ui::setMsgBoxHandler([&](const ui::MsgBoxCall& call) {
             said << call.prompt;
+            keysIn << keysTyped;
             if (call.prompt == requests::kCancelQuestion || call.prompt == takehome::kCancelQuestion ||
                 call.prompt == requests::kDelayQuestion || call.prompt == posting::kUnsavedEntryPrompt)
                 return int(ui::vbYes);
@@ -532,19 +536,39 @@ private Q_SLOTS:
                                 .arg(g->Row())
                                 .arg(g->Col())
                                 .arg(walkTo);
-            // The scan, on the cancelled line.
+            // The scan, on the cancelled line: one input, whose box comes
+            // once all its keys are in (none of them answers it).
             editAt(w, row, 1);
-            said.clear();
-            typeQuickly(nextCode + QStringLiteral("\n"));
-            settle();
+            const auto scanned = [&] {
+                said.clear();
+                keysIn.clear();
+                keysTyped = 0;
+                for (const QChar key : nextCode + QStringLiteral("\n")) {
+                    typeQuickly(QString(key));
+                    ++keysTyped;
+                }
+                settle();
+            };
+            scanned();
             if (nextWaits) {
-                if (!said.contains(posting::ScanMovedMessage(row, nextRow)))
+                const int at = said.indexOf(posting::ScanMovedMessage(row, nextRow));
+                if (at < 0)
                     problems << QStringLiteral("not told the scan went on to line %1").arg(nextRow);
+                else if (keysIn[at] != nextCode.size())
+                    problems << QStringLiteral("told the scan went on after %1 of its keys").arg(keysIn[at]);
                 if (tick(g, nextRow) != QLatin1String("1"))
                     problems << QStringLiteral("the scan did not tick line %1").arg(nextRow);
             } else {
-                if (said != QStringList{posting::LockedLineMessage(row)})
-                    problems << QStringLiteral("not told once that line %1 takes no entry").arg(row);
+                // Each scan there is told so, after it.
+                for (int time = 1; time <= 2; ++time) {
+                    if (time == 2) scanned();
+                    if (said != QStringList{posting::LockedLineMessage(row)})
+                        problems << QStringLiteral("scan %1 not told once that line %2 takes no entry")
+                                        .arg(time)
+                                        .arg(row);
+                    else if (keysIn != QList<int>{int(nextCode.size())})
+                        problems << QStringLiteral("scan %1 told after %2 of its keys").arg(time).arg(keysIn[0]);
+                }
             }
             if (form.isLoaded()) {
                 form.Unload();

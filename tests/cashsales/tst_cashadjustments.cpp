@@ -1,8 +1,10 @@
 // What the pharmacy takes back of a paid receipt, without a window, on both
 // backends: the replacement's amounts and discount, its save (the receipt's
 // lines back, the new lines out, under the receipt, once only), the credit
-// advice's quantity checks, numbers and rows (never beyond what is left of
-// a sold line, across rows, advices and workstations), and both slips.
+// advice's quantity checks, numbers, rows and round trips (never beyond
+// what is left of a sold line, across rows, advices and workstations, also
+// when another workstation takes a line back between the advice's reads
+// and its writes), and both slips.
 
 #include <QMutex>
 #include <QSemaphore>
@@ -20,9 +22,11 @@
 #include "core/mdlMainShift.h"
 #include "platform/base/AppError.h"
 #include "platform/db/NumberCounter.h"
+#include "platform/db/Pipeline.h"
 #include "platform/db/Procedures.h"
 #include "platform/libraries/DocumentCounters.h"
 #include "tests/cashsales/CashSaleFixture.h"
+#include "tests/support/BetweenTrips.h"
 #include "tests/support/DbTestCase.h"
 #include "tests/support/ImpossibleFigures.h"
 #include "tests/support/Printouts.h"
@@ -559,6 +563,103 @@ private Q_SLOTS:
         QCOMPARE(adviceCounter(), after);
         QVERIFY(AdviceOnFile(c(), receipt, advice));
         QVERIFY(!AdviceOnFile(c(), receipt, QStringLiteral("PH999")));
+    }
+
+    // An advice takes two round trips to the server (its counter read, then
+    // its writes and COMMIT), the first of a workstation's session as a
+    // later one, of one line or of thirty.
+    void adviceInTwoRoundTrips_data() {
+        QTest::addColumn<int>("rows");
+        QTest::newRow("one line") << 1;
+        QTest::newRow("30 lines") << 30;
+    }
+    void adviceInTwoRoundTrips() {
+        QFETCH(int, rows);
+        setAdviceCounter(57);
+        const QString receipt = paidReceipt();
+        const qint64 amox = lineOf(receipt, "AMOX500"), para = lineOf(receipt, "PARA500");
+        std::unique_ptr<db::Connection> ws = anotherWorkstation(*tdb, QStringLiteral("CM-WS-9"));
+        // A quarter of an amoxicillin and half a paracetamol a row.
+        double amoxLeft = 10, paraLeft = 20;
+        for (int save = 0; save < 2; ++save) {
+            QList<AdviceLine> lines;
+            for (int i = 0; i < rows; ++i)
+                lines << (i % 2 == 0 ? credit(receipt, amox, "AMOX500", 10, amoxLeft, 15, 0.25)
+                                     : credit(receipt, para, "PARA500", 20, paraLeft, 2.5, 0.5));
+            const db::Pipeline::RoundTrips trips(*ws);
+            const QString advice =
+                SaveCreditAdvice(*ws, lines, QStringLiteral("Dizon"), QStringLiteral("1001"), 1);
+            if (backend() == db::Backend::PostgreSQL) QCOMPARE(trips.count(), 2);
+            QCOMPARE(advice, QStringLiteral("PH%1").arg(57 + save));
+            amoxLeft -= 0.25 * ((rows + 1) / 2);
+            paraLeft -= 0.5 * (rows / 2);
+        }
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Billing.tbCashCreditAdvise")), 2 * rows);
+        QCOMPARE(adviceCounter(), 59);
+        const QList<AdviceLine> left =
+            LinesLeftToCredit(c(), {credit(receipt, amox, "AMOX500", 10, 10, 15, 1),
+                                    credit(receipt, para, "PARA500", 20, 20, 2.5, 1)});
+        QCOMPARE(posting::num(left.at(0).balance), amoxLeft);
+        QCOMPARE(posting::num(left.at(1).balance), paraLeft);
+    }
+
+    // Another workstation credited or replaced a line between the advice's
+    // reads and its writes, so that what the advice takes back of it no
+    // longer fits: the advice is refused in the words of what became of
+    // the line, nothing of it written (its other line not credited, no row,
+    // the counter where the other workstation left it).
+    void aLineTakenBackMeanwhile_data() {
+        QTest::addColumn<bool>("replaced");
+        QTest::addColumn<QString>("message");  // %1: the receipt
+        QTest::addColumn<int>("counter");
+        QTest::newRow("credited")
+            << false
+            << "AMOX500 of receipt %1 was already returned under credit advice PH57: 4 of it "
+               "is left to take back."
+            << 58;
+        QTest::newRow("replaced") << true << "AMOX500 of receipt %1 was already replaced." << 57;
+    }
+    void aLineTakenBackMeanwhile() {
+        QFETCH(bool, replaced);
+        QFETCH(QString, message);
+        QFETCH(int, counter);
+        setAdviceCounter(57);
+        const QString receipt = paidReceipt();
+        const qint64 amox = lineOf(receipt, "AMOX500"), para = lineOf(receipt, "PARA500");
+        std::unique_ptr<db::Connection> other = anotherWorkstation(*tdb, QStringLiteral("CM-WS-2"));
+        const int rowsBefore = count(QStringLiteral("SELECT COUNT(*) FROM Billing.tbCashCreditAdvise"));
+        std::pair<QString, int> refused;
+        {
+            BetweenTrips meanwhile(c(), QStringLiteral("Billing.tbAssessmentNum"), [&] {
+                if (replaced) {
+                    QList<ReplacementLine> lines(kReplacementLines);
+                    lines[0] = replacement("GAUZE", 4, 100.00);
+                    SaveReplacement(*other, ProductsToReplace(*other, receipt), lines,
+                                    ReplacementHeader{QStringLiteral("1001"), 2});
+                } else {
+                    SaveCreditAdvice(*other, {credit(receipt, amox, "AMOX500", 10, 10, 15, 6)},
+                                     QStringLiteral("Dizon"), QStringLiteral("1001"), 1);
+                }
+            });
+            refused = failureOf([&] {
+                SaveCreditAdvice(c(),
+                                 {credit(receipt, amox, "AMOX500", 10, 10, 15, 6),
+                                  credit(receipt, para, "PARA500", 20, 20, 2.5, 1)},
+                                 QStringLiteral("Dizon"), QStringLiteral("1001"), 1);
+            });
+            QVERIFY(meanwhile.ran());
+            QCOMPARE(meanwhile.failure(), QString());
+        }
+        QCOMPARE(refused.first, message.arg(receipt));
+        QCOMPARE(refused.second, int(dbErrWorkTaken));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Billing.tbCashCreditAdvise")),
+                 rowsBefore + (replaced ? 0 : 1));
+        QCOMPARE(adviceCounter(), counter);
+        QCOMPARE(c().scalar(QStringLiteral("SELECT QtyReturned FROM Inventory.tbPharmaCashStockCard WHERE "
+                                           "CashLineID = ?"),
+                            {para})
+                     .toDouble(),
+                 replaced ? 20.0 : 0.0);
     }
 
     // The advice's rows, and what is left of each sold line: an advice

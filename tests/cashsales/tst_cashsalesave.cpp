@@ -1,7 +1,9 @@
 // The transcription sale's save without its window, on both backends: the
-// receipts and invoice references it takes, the rows each line leaves, the
-// used receipt numbers it skips, a failure that leaves nothing, two
-// workstations selling at once, and the official receipt it prints.
+// receipts and invoice references it takes, the rows each line leaves, its
+// round trips, the used receipt numbers it skips, an order or a receipt
+// number taken between its reads and its writes, a failure that leaves
+// nothing, two workstations selling at once, and the official receipt it
+// prints.
 
 #include <QMutex>
 #include <QSemaphore>
@@ -15,8 +17,11 @@
 #include "core/mdlMain.h"
 #include "core/mdlMainReports.h"
 #include "platform/base/AppError.h"
+#include "platform/db/NumberCounter.h"
+#include "platform/db/Pipeline.h"
 #include "tests/cashsales/CashSaleFixture.h"
 #include "tests/core/AccessFixture.h"
+#include "tests/support/BetweenTrips.h"
 #include "tests/support/CuttingProxy.h"
 #include "tests/support/DbTestCase.h"
 #include "tests/support/ImpossibleFigures.h"
@@ -90,6 +95,17 @@ class TestCashSaleSave : public DbTestCase {
                 QString::number(counterValue(c(), MedicineInvoiceSeries().key.toString())),
                 QString::number(counterValue(c(), NonMedicineInvoiceSeries().key.toString()))};
     }
+    // Transcribed paracetamol orders beyond the ward's three, T<from> to
+    // T<to>.
+    void moreOrders(int from, int to) {
+        for (int n = from; n <= to; ++n)
+            c().execute(
+                QStringLiteral("INSERT INTO Inventory.tbInvPrescription (RequestNum, Kind, IdNum, "
+                               "HospNum, RoomID, StationID, DepartmentID, GenericID, Quantity, "
+                               "DoctorID, RequestDate, isAssessed) VALUES (?, 'T', ?, ?, '305', '3E', "
+                               "'PH', '1010', 1, 'D0045', ?, 0)"),
+                {QStringLiteral("T%1").arg(n), kAdmission, kHospNum, testrows::day(0, 8, 0)});
+    }
     int openOrders() {
         return count(
             QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvPrescription WHERE Kind = 'T' AND "
@@ -126,6 +142,138 @@ private Q_SLOTS:
                        {mdlMain::gHostID}),
                  4);
         QCOMPARE(openOrders(), 0);
+    }
+
+    // A sale takes two round trips to the server (its counters read, then
+    // its writes and COMMIT), the first of a workstation's session as a
+    // later one, of one line or of many on several receipts, each line
+    // selling an order.
+    void twoRoundTrips_data() {
+        QTest::addColumn<int>("medicines");
+        QTest::addColumn<int>("others");
+        QTest::addColumn<int>("receipts");
+        QTest::newRow("one line") << 1 << 0 << 1;
+        QTest::newRow("30 lines on five receipts") << 20 << 10 << 5;
+    }
+    void twoRoundTrips() {
+        QFETCH(int, medicines);
+        QFETCH(int, others);
+        QFETCH(int, receipts);
+        moreOrders(4, 3 + 2 * (medicines + others));
+        std::unique_ptr<db::Connection> ws = anotherWorkstation(*tdb, QStringLiteral("CASH-WS-9"));
+        int order = 4;
+        for (int save = 0; save < 2; ++save) {
+            QList<CashSaleLine> lines;
+            for (int i = 0; i < medicines + others; ++i) {
+                const QByteArray request = "T" + QByteArray::number(order++);
+                lines << (i < medicines ? sold("PARA500", "B", 1, 2.50, 0, request.constData())
+                                        : sold("GAUZE", "S", 1, 25.00, 0, request.constData()));
+            }
+            const db::Pipeline::RoundTrips trips(*ws);
+            const QList<cashsales::CashReceipt> r = SaveCashSale(*ws, lines, header());
+            if (backend() == db::Backend::PostgreSQL) QCOMPARE(trips.count(), 2);
+            QCOMPARE(r.size(), receipts);
+            QCOMPARE(r.first().number, ReceiptNumberText(501 + save * receipts));
+            QCOMPARE(r.last().number, ReceiptNumberText(500 + (save + 1) * receipts));
+        }
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbPharmaCashStockCard")),
+                 2 * (medicines + others));
+        QCOMPARE(openOrders(), 3);
+        QCOMPARE(stock("PARA500"), 50.0 - 2 * medicines);
+        QCOMPARE(counterValue(c(), ReceiptSeries().key.toString()), qint64(501 + 2 * receipts));
+    }
+
+    // Another workstation sold, cancelled or revoked an order between the
+    // sale's reads and its writes: the sale is refused in the words of
+    // what became of the order, nothing of it written (its other orders
+    // still open, the stock and its numbers as they were), and the lines
+    // left are sold afterwards under the next receipt.
+    void anOrderTakenMeanwhile_data() {
+        QTest::addColumn<QString>("status");  // what the other workstation made of T1; "S": sold it
+        QTest::addColumn<QString>("message");
+        QTest::newRow("sold") << "S"
+                              << "Transcription note T1 was already sold under official receipt PH00000501.";
+        QTest::newRow("cancelled") << "C"
+                                   << "Transcription note T1 was already cancelled.";
+        QTest::newRow("revoked") << "R"
+                                 << "Transcription note T1 was already revoked.";
+    }
+    void anOrderTakenMeanwhile() {
+        QFETCH(QString, status);
+        QFETCH(QString, message);
+        std::unique_ptr<db::Connection> other = anotherWorkstation(*tdb, QStringLiteral("CASH-WS-2"));
+        const bool sold1 = status == QLatin1String("S");
+        const QList<CashSaleLine> lines{sold("PARA500", "B", 10, 25.00, 0, "T2"),
+                                        sold("AMOX500", "A", 21, 252.00, 0, "T1"),
+                                        sold("GAUZE", "S", 4, 100.00, 0, "T3")};
+        std::pair<QString, int> refused;
+        {
+            BetweenTrips meanwhile(c(), QStringLiteral("Inventory.tbPharmaCounter"), [&] {
+                if (sold1)
+                    SaveCashSale(*other, {lines.at(1)}, header());
+                else
+                    other->execute(QStringLiteral("UPDATE Inventory.tbInvPrescription SET RecordStatus = ? "
+                                                  "WHERE RequestNum = 'T1'"),
+                                   {status});
+            });
+            refused = failureOf([&] { SaveCashSale(c(), lines, header()); });
+            QVERIFY(meanwhile.ran());
+            QCOMPARE(meanwhile.failure(), QString());
+        }
+        QCOMPARE(refused.first, message);
+        QCOMPARE(refused.second, int(dbErrWorkTaken));
+        QCOMPARE(cashLines(),
+                 sold1 ? QStringList{"PH00000501 PH71 AMOX500 21 252 0 29.00 0 1 20 T1"} : QStringList());
+        QCOMPARE(counters(), sold1 ? (QStringList{"502", "72", "33"}) : (QStringList{"501", "71", "33"}));
+        QCOMPARE(stock("PARA500"), 50.0);
+        QCOMPARE(stock("GAUZE"), 40.0);
+        QCOMPARE(openOrders(), 2);
+        const QList<cashsales::CashReceipt> r = SaveCashSale(c(), {lines.at(0), lines.at(2)}, header());
+        QCOMPARE(r.first().number, sold1 ? QStringLiteral("PH00000502") : QStringLiteral("PH00000501"));
+        QCOMPARE(openOrders(), 0);
+    }
+
+    // A receipt number a cash line got between the sale's reads and its
+    // writes (a program that keeps no counter) is passed over.
+    void aReceiptUsedMeanwhileIsPassedOver() {
+        std::unique_ptr<db::Connection> other = anotherWorkstation(*tdb);
+        QList<cashsales::CashReceipt> r;
+        {
+            BetweenTrips meanwhile(c(), QStringLiteral("Inventory.tbPharmaCounter"), [&] {
+                other->execute(
+                    QStringLiteral("INSERT INTO Inventory.tbPharmaCashStockCard (CISlip, ItemID) VALUES "
+                                   "('PH00000501', 'X')"));
+            });
+            r = SaveCashSale(c(), {sold("PARA500", "B", 1, 2.50)}, header());
+            QVERIFY(meanwhile.ran());
+        }
+        QCOMPARE(r.first().number, QStringLiteral("PH00000502"));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbPharmaCashStockCard WHERE CISlip = "
+                                      "'PH00000501'")),
+                 1);
+        QCOMPARE(counters(), (QStringList{"503", "72", "33"}));
+    }
+
+    // Another workstation's sale holds the receipt counter past the lock
+    // wait (PostgreSQL): the sale is told which numbers are held and that
+    // nothing of it was kept.
+    void aHeldReceiptCounterIsNamed() {
+        if (backend() != db::Backend::PostgreSQL) QSKIP("a server's lock wait");
+        std::unique_ptr<db::Connection> holder = anotherWorkstation(*tdb);
+        std::unique_ptr<db::Connection> saver = anotherWorkstation(*tdb, QStringLiteral("CASH-WS-3"));
+        db::Transaction holding(*holder);
+        db::claimNumber(*holder, ReceiptSeries());
+        saver->execute(QStringLiteral("SET lock_timeout = 200"));
+        const auto [message, number] =
+            failureOf([&] { SaveCashSale(*saver, {sold("PARA500", "B", 1, 2.50, 0, "T2")}, header()); });
+        QCOMPARE(message,
+                 QStringLiteral("Another workstation is holding the official receipt numbers.  Nothing of "
+                                "this official receipt was kept; save it again in a moment.  If this "
+                                "message comes again, ask the EDP staff to find the session that holds "
+                                "them on the server."));
+        QCOMPARE(number, int(dbErrHeld));
+        QCOMPARE(cashLines(), QStringList());
+        QCOMPARE(openOrders(), 3);
     }
 
     // The answer to the sale's COMMIT lost, and the server out of reach:

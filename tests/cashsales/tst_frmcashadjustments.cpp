@@ -31,6 +31,7 @@
 #include "tests/records/PostedFixture.h"
 #include "tests/support/DbTestCase.h"
 #include "tests/support/GridHands.h"
+#include "tests/support/HeldFolder.h"
 #include "tests/support/KeyHands.h"
 #include "tests/support/Printouts.h"
 #include "tests/support/ServerProcess.h"
@@ -838,6 +839,67 @@ private Q_SLOTS:
         VERIFY_MESSAGES(none);
         QCOMPARE(s.lastAdvice(), QStringLiteral("PH57"));
         QCOMPARE(spooledTitle(), QStringLiteral("Cash credit advice PH57"));
+    }
+
+    // Another program holds the data folder, stopped in its save, as the
+    // pharmacist saves the advice: by Save's or Print's key or a click, or
+    // by Save's key on the grid at the picked line's Code, the editor
+    // closed.  One wait of the bound and one box (the read of what is left
+    // of each line, which the save makes first, waits no second time);
+    // nothing is written or printed, the line stays, and no editor opens.
+    // The keys answer again: once the folder is free, the same key or click
+    // saves the advice.
+    void aHeldFolderCostsOneWaitAndOneBox_data() {
+        QTest::addColumn<int>("key");           // with Alt; 0: the button clicked
+        QTest::addColumn<QString>("name");      // of the button
+        QTest::addColumn<bool>("onTheGrid");    // the editor closed, the grid on line 1's Code
+        QTest::addColumn<bool>("inItsWrites");  // else in its COMMIT
+        QTest::newRow("Alt+S") << int(Qt::Key_S) << "cmdSave" << false << false;
+        QTest::newRow("Save clicked") << 0 << "cmdSave" << false << false;
+        QTest::newRow("Alt+P") << int(Qt::Key_P) << "cmdPrintSave" << false << false;
+        QTest::newRow("Print clicked") << 0 << "cmdPrintSave" << false << false;
+        QTest::newRow("Alt+S on the grid") << int(Qt::Key_S) << "cmdSave" << true << false;
+        QTest::newRow("Alt+P, the number taken") << int(Qt::Key_P) << "cmdPrintSave" << false << true;
+    }
+    void aHeldFolderCostsOneWaitAndOneBox() {
+        if (backend() != db::Backend::SQLite) QSKIP("programs on a SQLite data folder");
+        QFETCH(int, key);
+        QFETCH(QString, name);
+        QFETCH(bool, onTheGrid);
+        QFETCH(bool, inItsWrites);
+        frmReturnCash& s = adviceOfParacetamol();
+        s.grid().txtEntry()->setText(QStringLiteral("4"));
+        press(Qt::Key_Return);
+        if (onTheGrid) {
+            ui::FlexGrid* g = s.grid().flexMSEntry();
+            g->setRow(1);
+            g->setCol(1);
+            g->setFocus();
+            s.grid().hideEditor(false);
+            settle();
+            QCOMPARE(focusName(), QStringLiteral("flexMSEntry"));
+        }
+        auto* b = s.window()->findChild<QPushButton*>(name);
+        QVERIFY(b && b->isEnabled());
+        const auto act = HeldFolder::command(key, b);
+        const HeldFolder::Pressed pressed = HeldFolder::pressWhileHeld(
+            *tdb, act,
+            inItsWrites ? QStringLiteral("UPDATE Billing.tbAssessmentNum SET CMAdviseNum = CMAdviseNum + 1")
+                        : QString());
+        QVERIFY2(pressed.oneWaitOneBox(), qPrintable(pressed.report()));
+        QVERIFY(s.isLoaded());
+        QCOMPARE(onTheGrid, !s.grid().txtEntry()->isVisible());
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Billing.tbCashCreditAdvise")), 0);
+        QVERIFY(spooledPdfs(tdb->spoolFolder()).isEmpty());
+        QCOMPARE(s.grid().flexMSEntry()->TextMatrix(1, 1), QStringLiteral("PARA500"));
+
+        Messages none;
+        act();
+        settle();
+        VERIFY_MESSAGES(none);
+        QCOMPARE(s.lastAdvice(), QStringLiteral("PH57"));
+        QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Billing.tbCashCreditAdvise")), 1);
+        QCOMPARE(spooledPdfs(tdb->spoolFolder()).size(), name == QLatin1String("cmdPrintSave") ? 1 : 0);
     }
 
     // The workstation's own server process hangs as the advice's COMMIT

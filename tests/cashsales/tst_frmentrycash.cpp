@@ -8,12 +8,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QTest>
 
 #include "cashsales/frmEntryCash.h"
@@ -31,6 +29,7 @@
 #include "tests/records/PostedFixture.h"
 #include "tests/support/DbTestCase.h"
 #include "tests/support/GridHands.h"
+#include "tests/support/HeldFolder.h"
 #include "tests/support/KeyHands.h"
 #include "tests/support/Printouts.h"
 
@@ -769,46 +768,37 @@ private Q_SLOTS:
         QVERIFY(spooledPdfs(tdb->spoolFolder()).isEmpty());
     }
 
-    // On SQLite, another program holds the data folder in its COMMIT (it
-    // took every file for itself and stopped there): Print/Save waits for
-    // it once, within the bound, and says so in one box; the screen's
-    // next receipt, read right after, gives up at once without a box of
-    // its own, and shows no number another program may take meanwhile.
-    // Nothing was written, the counter included.
+    // On SQLite, another program holds the data folder, stopped in its
+    // save: in its COMMIT (it took every file for itself), or in its writes
+    // (it claimed the next receipt, which the files still show as the
+    // next).  Print/Save waits for it once, within the bound, and says so
+    // in one box; the screen's next receipt is not read again with a wait
+    // or a box of its own, and shows no number the other program may be
+    // taking.  Nothing was written, the counter included.
+    void aSaveOnAHeldFolderWaitsOnceWithOneBox_data() {
+        QTest::addColumn<bool>("inItsWrites");
+        QTest::newRow("in its COMMIT") << false;
+        QTest::newRow("in its writes, the receipt taken") << true;
+    }
     void aSaveOnAHeldFolderWaitsOnceWithOneBox() {
         if (tdb->settings().backend != db::Backend::SQLite) QSKIP("programs on a SQLite data folder");
-        constexpr int kBoundMs = 3000;
-        db::Connection::setFolderWaitMs(kBoundMs);
-        const auto bound = qScopeGuard([] { db::Connection::setFolderWaitMs(30000); });
+        QFETCH(bool, inItsWrites);
         open();
         sell(1, "AMOX500");
         sell(2, "PARA500");
         sell(3, "GAUZE");
-        std::unique_ptr<db::Connection> other = anotherWorkstation(*tdb);
-        other->execute(QStringLiteral("BEGIN EXCLUSIVE"));
-        {
-            accessfixture::MessageLog log;
-            QElapsedTimer took;
-            took.start();
-            ctl<QPushButton>("cmdPrintSave")->click();
-            settle();
-            const qint64 ms = took.elapsed();
-            other->execute(QStringLiteral("ROLLBACK"));
-            QCOMPARE(log.shown.size(), 1);
-            QVERIFY2(log.shown.first().prompt.startsWith(QStringLiteral(
-                         "Another workstation is holding the hospital's files in the data folder ")),
-                     qPrintable(log.shown.first().prompt));
-            QVERIFY(log.shown.first().prompt.contains(QStringLiteral("Nothing of this save was kept")));
-            qInfo("Print/Save told after %lld ms (bound %d ms)", ms, kBoundMs);
-            // One wait of the bound, not one for the save and one for the
-            // number after it.
-            QVERIFY2(ms >= kBoundMs && ms < 2 * kBoundMs - 500, qPrintable(QString::number(ms)));
-        }
+        const QString receipts = cashsales::ReceiptSeries().key.toString();
+        const HeldFolder::Pressed pressed =
+            HeldFolder::pressWhileHeld(*tdb, HeldFolder::command(0, ctl<QPushButton>("cmdPrintSave")),
+                                       inItsWrites ? kClaimNextNumber : QString(), {receipts});
+        qInfo("Print/Save: %s (bound %d ms)", qPrintable(pressed.report()), HeldFolder::kBoundMs);
+        QVERIFY2(pressed.oneWaitOneBox(), qPrintable(pressed.report()));
+        QVERIFY(pressed.boxes.first().prompt.contains(QStringLiteral("Nothing of this save was kept")));
         QVERIFY(screen().isLoaded());
         QCOMPARE(ctl<QLabel>("lblCSSlip")->text(), QLatin1Char(' ') + posting::kNumberAtNextSave);
         QCOMPARE(grid()->TextMatrix(3, 1), QStringLiteral("GAUZE"));
         QCOMPARE(cashLines(QStringLiteral("PH00000501")), 0);
-        QCOMPARE(counterValue(c(), cashsales::ReceiptSeries().key.toString()), qint64(501));
+        QCOMPARE(counterValue(c(), receipts), qint64(501));
     }
 
     // One order given its item is work to lose: Exit, Esc and Alt+X (the

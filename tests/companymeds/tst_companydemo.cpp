@@ -1,5 +1,5 @@
-// The company screens on the demo hospital, as the README walks through
-// them: the menu entries are there, a pharmacist charges a company's
+// The company screens on the demo hospital, as the pharmacist's guide
+// walks through them: the menu entries are there, a pharmacist charges a company's
 // medicines to an in-patient and to an out-patient at a mark-up, and the
 // slips print.
 

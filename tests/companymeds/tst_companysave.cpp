@@ -77,10 +77,6 @@ class TestCompanySave : public DbTestCase {
     CompanySaveRules rules() {
         CompanySaveRules r;
         r.counter = DocumentCounters::dispensingChargeSlipCounter();
-        r.isUsed = [this](const QString& n) {
-            return !c().query(QStringLiteral("SELECT 1 FROM Inventory.tbInvStockcard WHERE RefNum = ?"), {n})
-                        .eof();
-        };
         r.itemsFound = posting::CatalogueItems(catalog.Drug, QStringLiteral("20"));
         return r;
     }

@@ -58,9 +58,9 @@ using namespace mdlMain;
 namespace {
 
 const QString kUnableToConnect =
-    QStringLiteral("Unable to connect to server. Please contance EDP personell for assistance.");
+    QStringLiteral("Unable to connect to server. Please contact EDP personnel for assistance.");
 const QString kComponent = QStringLiteral(
-    "Important component was unable to connect to server.;Please contact EDP personell for assistance.");
+    "Important component was unable to connect to server.;Please contact EDP personnel for assistance.");
 const QString kNoHost = QStringLiteral("No Host ID was detected!  Please refer to your EDP staff.");
 
 // The 21 connections, in their order.
@@ -378,7 +378,7 @@ private Q_SLOTS:
             QStringList{QStringLiteral(
                 "The hospital databases hold no hospital settings (the table Patient_Data.tbHospitalInfo "
                 "has no row), so the program cannot start.  Ask the EDP staff to enter the hospital's "
-                "settings (the README's set-up, step 3), then start the program again.")});
+                "settings (step 3 of the set-up in docs/owner-guide.md), then start the program again.")});
         QCOMPARE(boxes.shown[0].style, int(ui::vbInformation));
         QCOMPARE(boxes.shown[0].title, ui::programTitle());
         QVERIFY(gListDrugs);

@@ -60,7 +60,6 @@ class TestEmployeeDb : public DbTestCase {
         s.host = QStringLiteral("WS-07");
         s.shift = 2;
         s.counter = DocumentCounters::dispensingChargeSlipCounter();
-        s.isUsed = mdlMain::IsChargeSlipUsed;
         return s;
     }
     employee::EmployeeCharge visitCharge() {
@@ -173,7 +172,8 @@ private Q_SLOTS:
         employee::EmployeeCharge ch = visitCharge();
         ch.approver = QStringLiteral("2001");
         employee::EmployeeSaveResult r = employee::PostEmployeeCharges(
-            c(), posting::CatalogueSearch(mdlMain::gDrug->Drug), lines, ch, session());
+            c(), posting::CatalogueAllPrices(mdlMain::gDrug->Drug, DrugRecord::defaultLocation()), lines, ch,
+            session());
         QCOMPARE(r.number, QStringLiteral("0012346"));
         QCOMPARE(r.postedRows, (QList<int>{1, 2}));
         QCOMPARE(r.skippedRows, (QList<int>{3, 4}));
@@ -239,7 +239,8 @@ private Q_SLOTS:
         ch.hospitalNumber = kPersonEmployee;
         ch.visit = employee::kNewVisit;
         const employee::EmployeeSaveResult r = employee::PostEmployeeCharges(
-            c(), posting::CatalogueSearch(mdlMain::gDrug->Drug), lines, ch, session());
+            c(), posting::CatalogueAllPrices(mdlMain::gDrug->Drug, DrugRecord::defaultLocation()), lines, ch,
+            session());
         const QString visit = QString::number(kNextVisit) + QLatin1Char('B');
         QCOMPARE(mdlMain::GetIdNumByRefNum(r.number), visit);
         QCOMPARE(count(QStringLiteral("Inventory.tbInvStockcard WHERE RefNum = ? AND IdNum = ?"),
@@ -269,8 +270,10 @@ private Q_SLOTS:
             throw AppError(QString(), QStringLiteral("The log is full."));
         });
         QCOMPARE(failureOf([&] {
-                     employee::PostEmployeeCharges(c(), posting::CatalogueSearch(mdlMain::gDrug->Drug), lines,
-                                                   ch, session());
+                     employee::PostEmployeeCharges(
+                         c(),
+                         posting::CatalogueAllPrices(mdlMain::gDrug->Drug, DrugRecord::defaultLocation()),
+                         lines, ch, session());
                  }).first,
                  QStringLiteral("The log is full."));
         QCOMPARE(count(QStringLiteral("Inventory.tbInvStockcard WHERE RefNum = '0012345'")), 0);
@@ -320,8 +323,9 @@ private Q_SLOTS:
         employee::EmployeeCharge ch = visitCharge();
         ch.discountPercent = percent;
         const auto saved = failureOf([&] {
-            employee::PostEmployeeCharges(c(), posting::CatalogueSearch(mdlMain::gDrug->Drug), lines, ch,
-                                          session());
+            employee::PostEmployeeCharges(
+                c(), posting::CatalogueAllPrices(mdlMain::gDrug->Drug, DrugRecord::defaultLocation()), lines,
+                ch, session());
         });
         if (message.isEmpty()) {
             QCOMPARE(saved.second, 0);
@@ -339,7 +343,8 @@ private Q_SLOTS:
         lines.line(2) = line(kAmox, 2, 18.45);
         lines.line(2).dosage.clear();
         const employee::EmployeeSaveResult r = employee::PostEmployeeCharges(
-            c(), posting::CatalogueSearch(mdlMain::gDrug->Drug), lines, visitCharge(), session());
+            c(), posting::CatalogueAllPrices(mdlMain::gDrug->Drug, DrugRecord::defaultLocation()), lines,
+            visitCharge(), session());
         QVERIFY(r.number.isEmpty());
         QCOMPARE(r.skippedRows, QList<int>{2});
         QCOMPARE(mdlMain::gDrug->Drug.Chargeslip.CurrentDispensingChargeSlip(), QStringLiteral("0012345"));

@@ -95,7 +95,7 @@ private Q_SLOTS:
         QTest::newRow("the version before")
             << v - 1
             << QStringLiteral(" has schema version %1, but this program needs version %2.  Bring it up to date "
-                              "with \"pharmacy-db upgrade\" (see the README's Upgrading section).")
+                              "with \"pharmacy-db upgrade\" (see \"Upgrading\" in docs/owner-guide.md).")
                    .arg(v - 1)
                    .arg(v);
         QTest::newRow("a later release's")

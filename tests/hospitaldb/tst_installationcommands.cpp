@@ -1,5 +1,5 @@
 // The owner's commands of pharmacy-db, as a hospital's IT person runs them:
-// every verb the README names, with its wrong inputs, on a place of its
+// every verb the owner's guide names, with its wrong inputs, on a place of its
 // own (no settings file, settings without a hospital, or the demo
 // hospital) with a fault made first; what each said, its exit status, and
 // that nothing changed beyond what it says it changed.
@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
+#include <functional>
 #include <thread>
 
 #include "hospitaldb/Database.h"
@@ -25,6 +26,7 @@
 #include "platform/db/SchemaVersion.h"
 #include "platform/libraries/LogOnDialog.h"
 #include "tests/hospitaldb/InstallationFixture.h"
+#include "tests/hospitaldb/InstallationSnapshot.h"
 #include "tests/support/CuttingProxy.h"
 #include "tests/support/PasswordChecks.h"
 #include "tests/support/PrivateServer.h"
@@ -51,7 +53,28 @@ QString stagingOfDeadProcess(const QString& dataFolder) {
 // (root's are no bar to root).
 bool asAnotherAccount(const QString& fault) {
     return fault.startsWith(QLatin1String("read-only")) || fault == QLatin1String("unreadable settings") ||
-           fault == QLatin1String("unwritable settings") || fault == QLatin1String("no access");
+           fault == QLatin1String("unwritable settings") || fault == QLatin1String("no access") ||
+           fault == QLatin1String("unreadable staging") ||
+           fault == QLatin1String("link into a closed folder");
+}
+
+// Rewrites the settings file `ini` line by line: `edit` returns the line to
+// keep (or an empty one to drop it); a line for which `cut` is true ends the
+// file there, as a file cut short.
+void rewriteSettings(const QString& ini, const std::function<QString(const QString&)>& edit,
+                     const std::function<bool(const QString&)>& cut = {}) {
+    QFile f(ini);
+    f.open(QIODevice::ReadOnly);
+    const QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+    f.close();
+    QString text;
+    for (const QString& line : lines) {
+        if (cut && cut(line)) break;
+        const QString kept = edit(line);
+        if (!kept.isEmpty()) text += kept + QLatin1Char('\n');
+    }
+    f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    f.write(text.toUtf8());
 }
 
 }  // namespace
@@ -102,7 +125,7 @@ class TestInstallationCommands : public QObject, protected InstallationFixture {
                      : kind == QLatin1String("settings") && onPostgreSQL() ? tdb->emptyPlace()
                                                                            : tdb->ownerSettings();
         if (onPostgreSQL() && kind == QLatin1String("settings")) rowDatabases_ << p.settings.databaseName;
-        if (fault == QLatin1String("program role")) {
+        if (fault.startsWith(QLatin1String("program role"))) {
             // A workstation's settings: the program role, on a database
             // the owner role (no superuser, as an installation's) owns, and
             // gave it no right in yet.
@@ -178,6 +201,76 @@ class TestInstallationCommands : public QObject, protected InstallationFixture {
                 }
                 QDir(p.folder + QStringLiteral("/backup")).removeRecursively();
             }
+        } else if (fault == QLatin1String("backend postgres")) {
+            // A slip of the hand in a workstation's file.
+            rewriteSettings(p.ini, [](const QString& line) {
+                return line.startsWith(QLatin1String("backend=")) ? QStringLiteral("backend=postgres") : line;
+            });
+        } else if (fault == QLatin1String("no backend line")) {
+            rewriteSettings(p.ini, [](const QString& line) {
+                return line.startsWith(QLatin1String("backend=")) ? QString() : line;
+            });
+        } else if (fault == QLatin1String("cut short")) {
+            rewriteSettings(
+                p.ini, [](const QString& line) { return line; },
+                [](const QString& line) { return line.startsWith(QLatin1String("backend=")); });
+        } else if (fault == QLatin1String("live process staging")) {
+            // An earlier release's creation folder (no note, no lock) named
+            // after a process that runs, and is no pharmacy-db: this test.
+            const QString staging = p.settings.dataFolder +
+                                    QStringLiteral("/.creating-%1").arg(QCoreApplication::applicationPid());
+            QDir().mkpath(staging);
+            QFile::copy(p.settings.dataFolder + QStringLiteral("/Station.db"),
+                        staging + QStringLiteral("/Station.db"));
+            QFile(staging + QStringLiteral("/Inventory.db")).open(QIODevice::WriteOnly);
+        } else if (fault == QLatin1String("unreadable staging")) {
+            const QString staging = stagingOfDeadProcess(p.settings.dataFolder);
+            QDir().mkpath(staging);
+            QFile(staging + QStringLiteral("/Inventory.db")).open(QIODevice::WriteOnly);
+        } else if (fault == QLatin1String("earlier creation, part moved")) {
+            // An init of an earlier release stopped as it moved its fourth
+            // file into place: three in the data folder, four in its folder,
+            // which holds no note and no lock.
+            QDir().mkpath(p.settings.dataFolder);
+            const Tool killed = runKilled({QStringLiteral("--settings"), p.ini, QStringLiteral("init")},
+                                          QStringLiteral("renameat2"), 4);
+            if (killed.exitCode != -1) qFatal("the creation was not stopped: %s", qPrintable(killed.output));
+            for (const QString& staging :
+                 QDir(p.settings.dataFolder)
+                     .entryList({QStringLiteral(".creating-*")}, QDir::Dirs | QDir::Hidden))
+                for (const char* own : {"creation", "lock"})
+                    QFile::remove(p.settings.dataFolder + QLatin1Char('/') + staging + QLatin1Char('/') +
+                                  QLatin1String(own));
+        } else if (fault == QLatin1String("another hospital's file")) {
+            // Billing.db of another hospital put in the place of this one's.
+            const QString other = p.folder + QStringLiteral("/other");
+            const QString ini = other + QStringLiteral("/o.ini");
+            runTool({QStringLiteral("--settings"), ini, QStringLiteral("configure"),
+                     QStringLiteral("--folder"), other + QStringLiteral("/data")});
+            runTool({QStringLiteral("--settings"), ini, QStringLiteral("init")});
+            QFile::remove(p.settings.dataFolder + QStringLiteral("/Billing.db"));
+            QFile::copy(other + QStringLiteral("/data/Billing.db"),
+                        p.settings.dataFolder + QStringLiteral("/Billing.db"));
+            QDir(other).removeRecursively();
+        } else if (fault == QLatin1String("missing three")) {
+            for (const char* f : {"Inventory.db", "Billing.db", "Station.db"})
+                QFile::remove(p.settings.dataFolder + QLatin1Char('/') + QLatin1String(f));
+        } else if (fault == QLatin1String("link into a closed folder")) {
+            // The settings file is a link into a folder the tool's account
+            // may not go into (runAt closes it).
+            QDir().mkpath(p.folder + QStringLiteral("/closed"));
+            QFile::rename(p.ini, p.folder + QStringLiteral("/closed/p.ini"));
+            QFile::link(p.folder + QStringLiteral("/closed/p.ini"), p.ini);
+        } else if (fault == QLatin1String("empty lock")) {
+            // A configure stopped, a moment ago, before it wrote its
+            // process into its lock.
+            QFile lock(p.ini + QStringLiteral(".lock"));
+            lock.open(QIODevice::WriteOnly);
+        } else if (fault.contains(QLatin1String("no connect"))) {
+            // The right to connect taken from PUBLIC, as a hardened server
+            // has it.
+            superuser(
+                QStringLiteral("REVOKE CONNECT ON DATABASE %1 FROM PUBLIC").arg(p.settings.databaseName));
         } else if (fault == QLatin1String("empty settings")) {
             QFile::resize(p.ini, 0);
         } else if (fault == QLatin1String("settings without cipher")) {
@@ -199,7 +292,19 @@ class TestInstallationCommands : public QObject, protected InstallationFixture {
         if (!asAnotherAccount(fault)) return runTool(args, input);
         storage::openToAll(dir.path());
         QString readOnly;
-        if (fault == QLatin1String("no access")) {
+        QString closed;  // a folder given back to root (or closed) for the run
+        if (fault == QLatin1String("unreadable staging") ||
+            fault == QLatin1String("link into a closed folder")) {
+            storage::handOver(at.folder);
+            closed = fault == QLatin1String("link into a closed folder")
+                         ? at.folder + QStringLiteral("/closed")
+                         : at.settings.dataFolder + QLatin1Char('/') +
+                               QDir(at.settings.dataFolder)
+                                   .entryList({QStringLiteral(".creating-*")}, QDir::Dirs | QDir::Hidden)
+                                   .value(0);
+            [[maybe_unused]] const int rc = ::chown(QFile::encodeName(closed).constData(), 0, 0);
+            ::chmod(QFile::encodeName(closed).constData(), storage::asRoot() ? 0700 : 0);
+        } else if (fault == QLatin1String("no access")) {
             // The hospital's files are another account's: the tool's
             // account may read its settings file only.
             storage::openToAll(at.folder);
@@ -224,61 +329,9 @@ class TestInstallationCommands : public QObject, protected InstallationFixture {
         p.closeWriteChannel();
         p.waitForFinished(120000);
         if (!readOnly.isEmpty()) storage::restore(readOnly);
+        if (!closed.isEmpty()) ::chmod(QFile::encodeName(closed).constData(), 0700);
         ::chmod(QFile::encodeName(at.ini).constData(), 0600);
         return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1, QString::fromUtf8(p.readAll())};
-    }
-
-    // What a command may change, looked at before and after it.
-    struct Snapshot {
-        QString settingsFile;              // its text and mode; "none" when there is none
-        QMap<QString, QString> dataFiles;  // SQLite: each file's bytes (hashed) and mode
-        QMap<QString, QString> tables;     // each table of the schema (but those left out): its rows
-    };
-    static QString fileState(const QString& file) {
-        QFile f(file);
-        if (!f.open(QIODevice::ReadOnly)) return QStringLiteral("none");
-        return QString::fromLatin1(
-                   QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256).toHex()) +
-               QStringLiteral(" mode %1").arg(int(f.permissions()), 0, 16);
-    }
-    Snapshot snapshot(const Place& at, const QStringList& leftOut) {
-        Snapshot s;
-        s.settingsFile = QFileInfo(at.ini).isFile() ? fileState(at.ini) : QStringLiteral("none");
-        if (!onPostgreSQL() && leftOut.isEmpty()) {
-            // What one program notes of the files for the others, and the
-            // record of whose turn it is to save, are no data.
-            QDirIterator it(at.settings.dataFolder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
-            while (it.hasNext()) {
-                const QString file = it.next();
-                if (!file.endsWith(QLatin1String("pharmacy.db-checked")) &&
-                    !file.endsWith(QLatin1String("pharmacy.db-turns")))
-                    s.dataFiles[file] = fileState(file);
-            }
-        }
-        std::unique_ptr<db::Connection> c;
-        try {
-            if (onPostgreSQL() || QFile::exists(at.settings.dataFolder + QStringLiteral("/pharmacy.db")))
-                c = db::Connection::open(at.settings);
-        } catch (const AppError&) {
-        }
-        if (!c) return s;
-        for (const hospitaldb::Table& t : hospitaldb::Schema::instance().tables()) {
-            if (leftOut.contains(t.qualifiedName())) continue;
-            QStringList rows;
-            try {
-                const db::Recordset rs = c->query(QStringLiteral("SELECT * FROM ") + t.qualifiedName());
-                for (int r = 0; r < rs.recordCount(); ++r) {
-                    QStringList values;
-                    for (int i = 0; i < rs.fieldCount(); ++i) values << rs.value(r, i).toString();
-                    rows << values.join(QChar(0x1f));
-                }
-            } catch (const AppError& e) {
-                rows << QStringLiteral("<%1>").arg(e.description());
-            }
-            rows.sort();
-            s.tables[t.qualifiedName()] = rows.join(QLatin1Char('\n'));
-        }
-        return s;
     }
 
     // An employee as the tables hold them: "name|position|supervisor or
@@ -324,7 +377,7 @@ private Q_SLOTS:
     }
 
     // ---- The owner's commands, each with its wrong inputs, as the path
-    // tour takes the screens: every verb the README names, run on a place of
+    // tour takes the screens: every verb the owner's guide names, run on a place of
     // the row's own (no settings file, settings without a hospital, or the
     // demo hospital), with a fault made first where the row says; then what
     // it said, its exit status, and that no file or row changed beyond what
@@ -536,10 +589,12 @@ private Q_SLOTS:
             0, {"Changed for employee 2001: the rights (none).", "a supervisor"}, {}, {},
             QStringLiteral("2001|SUPER|Jose P. Reyes|Chief Pharmacist|supervisor||Jose P. Reyes"));
         row("add-employee again: no longer a supervisor", "demo", "",
-            {"add-employee", "2001", "--no-supervisor"}, 0, {"Changed for employee 2001: not a supervisor."},
+            {"add-employee", "2001", "--no-supervisor"}, 0,
+            {"Changed for employee 2001: not a supervisor.",
+             "No employee is a supervisor now: nobody can approve a save that needs a supervisor"},
             {}, {}, QStringLiteral("2001|SUPER|Jose P. Reyes|Chief Pharmacist|-|%1|Jose P. Reyes").arg(all));
         row("add-employee again: made a supervisor", "demo", "", {"add-employee", "1001", "--supervisor"}, 0,
-            {"Changed for employee 1001: a supervisor."}, {}, {},
+            {"Changed for employee 1001: a supervisor."}, {"No employee is a supervisor"}, {},
             QStringLiteral(
                 "1001|PHARMA|Maria L. Santos|Pharmacist|supervisor|canManualPosting,canProcessRequest,"
                 "canUnitDose,canReturned,canViewPostedMeds,canDrugInquiry,canViewReport|"
@@ -590,6 +645,11 @@ private Q_SLOTS:
             {"is missing", "restore it from the last backup", "ready"});
         row("init after a creation stopped as it moved its files", "settings", "killed creation", {"init"}, 0,
             {"Created empty hospital databases"}, {}, {}, {}, "data");
+        row("add-employee after a creation stopped as it moved its files", "settings", "killed creation",
+            {"add-employee", "1001", "--rights", "none"}, 1,
+            {"holds no hospital databases, only what a creation of them made",
+             "clears what that creation made"},
+            {"is missing", "are missing", "restore"});
         row("upgrade a creation stopped as it moved its files", "settings", "killed creation", {"upgrade"}, 1,
             {"No hospital databases where {ini} points.", "clears what that creation made"}, {"is missing"});
 
@@ -700,8 +760,128 @@ private Q_SLOTS:
             {"configure", "--force", "--backend", "postgresql", "--password", "-"}, 2,
             {"--password needs a value"}, {"Wrote"}, QStringLiteral("\n"));
 
+        // A settings file whose backend line cannot be read (a slip of the
+        // hand, the line missing, the file cut short before it): configure
+        // writes nothing over it without being told what it is to be, and
+        // then keeps the earlier file beside it.
+        for (const auto& [fault, problem] :
+             {std::pair{"backend postgres", "names a database backend it does not know (line "},
+              std::pair{"no backend line", "names no database backend"},
+              std::pair{"cut short", "names no database backend"}}) {
+            const QByteArray what = QByteArray(" (") + fault + ")";
+            row(QByteArray("configure --force on settings without a backend it knows" + what).constData(),
+                "demo", fault, spool, 1,
+                {QStringLiteral("The settings file {ini} ") + QLatin1String(problem),
+                 "so nothing was changed", "--backend sqlite or postgresql, with --force",
+                 "the earlier file is then kept beside"},
+                {"Wrote", "new password cipher"});
+            row(QByteArray("configure on settings without a backend it knows" + what).constData(), "demo",
+                fault, {"configure", "--workstation", "PHARM-WS-02"}, 1,
+                {QLatin1String(problem), "so nothing was changed"}, {"Wrote"});
+            row(QByteArray("check with settings without a backend it knows" + what).constData(), "demo",
+                fault, {"check"}, 1, {"backend"}, {"No hospital databases"});
+        }
+        row("configure --force --backend on settings naming a backend it does not know", "demo",
+            "backend postgres", {"configure", "--force", "--backend", "{backend}", "--spool", "{folder}"}, 0,
+            {"Wrote {ini} ({backend})",
+             "The lines it could not read or lacked were written as given "
+             "(--backend); the earlier file is kept as {ini}.earlier-"},
+            {"new password cipher"}, {}, {}, "settings");
+        row("configure --force --backend on settings without a backend line", "demo", "no backend line",
+            {"configure", "--force", "--backend", "{backend}", "--spool", "{folder}"}, 0,
+            {"Wrote {ini} ({backend})", "the earlier file is kept as {ini}.earlier-"},
+            {"new password cipher"}, {}, {}, "settings");
+
+        // Creation folders of an earlier release (no note, no lock): one
+        // named after a process that runs and is no pharmacy-db is left
+        // over, not a creation under way; one this account cannot read is
+        // told so, with nothing advised that removes it.
+        row("check beside an earlier creation's folder named after a live process", "demo",
+            "live process staging", {"check"}, 0,
+            {"was left by a creation of hospital databases (by init or demo, process",
+             "move the folder out of the data folder", "ready"},
+            QStringList{"is making hospital databases"} + advisingLoss);
+        row("check without a hospital beside an earlier creation's folder named after a live process",
+            "settings", "live process staging", {"check"}, 1,
+            {"No hospital databases", "by an earlier release that kept no note of its files",
+             "move it out of the data folder"},
+            {"is making hospital databases"});
+        row("init beside an earlier creation's folder named after a live process", "settings",
+            "live process staging", {"init"}, 0, {"Created empty hospital databases"},
+            {"is making hospital databases"}, {}, {}, "data");
+        const QStringList unreadable = {"cannot be read by this account (", "it belongs to ",
+                                        "so what it holds is not known, and nothing clears it"};
+        row("check beside a creation folder it cannot read", "demo", "unreadable staging", {"check"}, 0,
+            unreadable + QStringList{"the hospital's databases are the files of {data}", "ready"},
+            {"rm -r", "holds nothing"});
+        row("check without a hospital beside a creation folder it cannot read", "settings",
+            "unreadable staging", {"check"}, 1, unreadable, {"rm -r", "holds nothing"});
+
+        // A part of a hospital beside an earlier release's creation that was
+        // stopped as it moved its files: the files there may be its own, so
+        // the missing ones are never to be restored alone.
+        const QStringList partial = {
+            "holds only a part of a hospital (Inventory.db, Patient_Data.db, Billing.db; Build_File.db, "
+            "Station.db, password.db, pharmacy.db are not there)",
+            "Inventory.db, Patient_Data.db, Billing.db may be files it made",
+            "Do not restore the missing files alone",
+            "restore the whole hospital, every file, from the last backup"};
+        const QStringList partialAbsent = {"is missing", "are missing", "restore it from",
+                                           "restore them from", "ready"};
+        for (const char* verb : {"check", "init", "upgrade"})
+            row(QByteArray(verb + QByteArray(" a part of a hospital beside an earlier creation")).constData(),
+                "settings", "earlier creation, part moved", {verb}, 1, partial, partialAbsent);
+        row("add-employee on a part of a hospital beside an earlier creation", "settings",
+            "earlier creation, part moved", {"add-employee", "1001", "--rights", "none"}, 1, partial,
+            partialAbsent);
+
+        // PostgreSQL: the program role's settings before grant, and a
+        // database whose right to connect is not every role's.
+        row("upgrade with the program role's settings before grant", "demo", "program role", {"upgrade"}, 1,
+            {"has no rights on the hospital databases", "grant"},
+            {"was not created by this program", "pharmacy-db init"});
+        row("grant where the right to connect is not every role's", "demo", "no connect",
+            {"grant", "{program role}"}, 0, {"may now work"});
+        row("check as the program role where the right to connect is not every role's", "demo",
+            "program role, no connect", {"check"}, 1,
+            {"may not connect to the database", "GRANT CONNECT ON DATABASE", "grant"});
+
         // The lows.
         row("--help", "none", "", {"--help"}, 0, {usage});
+        row("configure --new-cipher without --force", "settings", "", {"configure", "--new-cipher"}, 1,
+            {"(--new-cipher)", "replaces the password cipher as asked, keeping the earlier file beside it"},
+            {"the password cipher above all"});
+        row("configure: a server's option on SQLite settings", "none", "", {"configure", "--host", "db"}, 2,
+            {"--host is for PostgreSQL settings"});
+        row("configure: the data folder on PostgreSQL settings", "none", "",
+            {"configure", "--backend", "postgresql", "--folder", "{folder}/data"}, 2,
+            {"--folder is for SQLite settings"});
+        row("configure: a folder name no file system takes", "none", "",
+            {"configure", "--folder", QStringLiteral("{folder}/") + QString(300, QLatin1Char('a'))}, 2,
+            {"no file system takes more than 255"});
+        row("configure: a connection URI for the host", "none", "",
+            {"configure", "--backend", "postgresql", "--host", "postgresql://pharmacy:s3cret@db/hospital"}, 2,
+            {"--host takes the server's name or address alone"}, {"s3cret"});
+        row("configure a new file with the hospital's cipher", "none", "",
+            {"configure", "--folder", "{folder}/data", "--cipher-key", "ABCDEFGHIJKLM", "--cipher-seed",
+             "200"},
+            0, {"It holds the password cipher given"}, {"new password cipher"}, {}, {}, "settings");
+        row("configure after one stopped before it wrote its lock", "settings", "empty lock",
+            {"configure", "--force", "--spool", "{folder}"}, 0, {"Wrote"}, {"another program"}, {}, {},
+            "settings");
+        row("check through a settings link into a folder it may not enter", "demo",
+            "link into a closed folder", {"check"}, 1,
+            {"cannot be reached by this account", "(a link to ", "does not let it in"}, {"does not exist"});
+        row("configure through a settings link into a folder it may not enter", "demo",
+            "link into a closed folder", spool, 1,
+            {"cannot be reached by this account", "nothing was changed"}, {"does not exist", "Wrote"});
+        row("check a hospital with another hospital's file", "demo", "another hospital's file", {"check"}, 1,
+            {"another hospital's: {data}/Billing.db was made with the files of another hospital",
+             "put this hospital's own file in its place, from its last backup"},
+            QStringList{"ready"} + advisingLoss);
+        row("check a hospital that lost three files", "demo", "missing three", {"check"}, 1,
+            {"The database files {data}/Inventory.db, {data}/Billing.db and {data}/Station.db are missing.",
+             "restore them from the last backup"});
         row("upgrade a hospital that lost a part", "demo", "missing", {"upgrade"}, 1,
             {"restore", "from the last backup"}, {"nothing to do"});
     }
@@ -718,18 +898,23 @@ private Q_SLOTS:
         const bool sqliteOnly =
             fault == QLatin1String("read-only data folder") || fault == QLatin1String("damaged") ||
             fault.contains(QLatin1String("staging")) || fault.contains(QLatin1String("creation")) ||
-            fault == QLatin1String("no access");
+            fault == QLatin1String("no access") || fault == QLatin1String("missing three") ||
+            fault == QLatin1String("another hospital's file");
         if (onPostgreSQL() && sqliteOnly) QSKIP("a fault of a SQLite data folder's files");
         // What the options and the settings file are is told before any
         // database is reached, alike on both backends: shown once, in the
         // SQLite run, where a place costs a copy of a few files rather than
         // a database.
-        const bool settingsFault = fault.endsWith(QLatin1String("settings")) ||
-                                   fault == QLatin1String("garbled settings") ||
-                                   fault == QLatin1String("settings without cipher");
+        const bool settingsFault =
+            fault.endsWith(QLatin1String("settings")) || fault == QLatin1String("garbled settings") ||
+            fault == QLatin1String("settings without cipher") || fault == QLatin1String("backend postgres") ||
+            fault == QLatin1String("no backend line") || fault == QLatin1String("cut short") ||
+            fault == QLatin1String("empty lock") || fault == QLatin1String("link into a closed folder");
         if (onPostgreSQL() && place == QLatin1String("demo") && (exitCode == 2 || settingsFault))
             QSKIP("the options and the settings file: shown in the SQLite run");
-        if (!onPostgreSQL() && fault == QLatin1String("program role")) QSKIP("roles are PostgreSQL's");
+        if (!onPostgreSQL() &&
+            (fault.startsWith(QLatin1String("program role")) || fault.contains(QLatin1String("no connect"))))
+            QSKIP("roles are PostgreSQL's");
 
         const Place at = makePlace(place, fault);
         const auto fill = [&](QString text) {
@@ -737,6 +922,9 @@ private Q_SLOTS:
                 .replace(QStringLiteral("{folder}"), at.folder)
                 .replace(QStringLiteral("{data}"), at.settings.dataFolder)
                 .replace(QStringLiteral("{ini}"), at.ini)
+                .replace(QStringLiteral("{backend}"),
+                         onPostgreSQL() ? QStringLiteral("postgresql") : QStringLiteral("sqlite"))
+                .replace(QStringLiteral("{program role}"), tdb->settings().user)
                 // What each backend refuses alike, in its own words.
                 .replace(QStringLiteral("{grant refusal}"),
                          onPostgreSQL()
@@ -750,7 +938,8 @@ private Q_SLOTS:
         const QStringList noEmployeeTables = {QStringLiteral("password.tbpasswordmain"),
                                               QStringLiteral("Inventory.tbPharmaUserSettings"),
                                               QStringLiteral("Build_File.tbPharmaDispenser")};
-        const Snapshot before = snapshot(at, employee.isEmpty() ? QStringList() : noEmployeeTables);
+        const Snapshot before =
+            snapshot(at.ini, at.settings, employee.isEmpty() ? QStringList() : noEmployeeTables);
 
         const Tool t = runAt(at, fault, args, input);
         for (const QString& w : words)
@@ -762,7 +951,8 @@ private Q_SLOTS:
         if (!input.trimmed().isEmpty()) QVERIFY2(!t.output.contains(input.trimmed()), qPrintable(t.output));
         QCOMPARE(t.exitCode, exitCode);
 
-        const Snapshot after = snapshot(at, employee.isEmpty() ? QStringList() : noEmployeeTables);
+        const Snapshot after =
+            snapshot(at.ini, at.settings, employee.isEmpty() ? QStringList() : noEmployeeTables);
         if (changes != QLatin1String("settings")) QCOMPARE(after.settingsFile, before.settingsFile);
         if (changes == QLatin1String("data")) return;
         if (employee.isEmpty()) QCOMPARE(after.dataFiles, before.dataFiles);

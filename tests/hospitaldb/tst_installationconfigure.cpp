@@ -116,7 +116,7 @@ private Q_SLOTS:
         const QString seed = iniValue(ini, QStringLiteral("cipher/seed"));
 
         // Without --force: what the file holds already is no change (a
-        // README step run again), anything else is refused, changing
+        // set-up step run again), anything else is refused, changing
         // nothing.
         t = tool(ini,
                  {QStringLiteral("configure"), QStringLiteral("--host"), QStringLiteral("db.hospital.lan"),
@@ -162,6 +162,116 @@ private Q_SLOTS:
         QCOMPARE(s.cipherSeed, 200);
         QCOMPARE(s.password, QStringLiteral("s3cret word"));
         QCOMPARE(QFile::permissions(ini) & othersAndGroup(), QFileDevice::Permissions());
+    }
+
+    // A workstation's settings file whose backend line cannot be read (a
+    // slip of the hand, the line lost, the file cut short before it):
+    // configure changes nothing until told what the backend is, and then
+    // keeps every line it is not told to change, and the earlier file
+    // beside the new one, as it was.
+    void configureWritesNoLineOverOneItCannotRead_data() {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("words");
+        QTest::addColumn<QStringList>("mend");  // what is given with --force to mend it
+        QTest::addColumn<bool>("serverKept");   // the server's lines are there to keep
+        QTest::newRow("backend=postgres")
+            << "postgres"
+            << "names a database backend it does not know (line 6: "
+               "backend=postgres)"
+            << QStringList{QStringLiteral("--backend"), QStringLiteral("postgresql")} << true;
+        QTest::newRow("no backend line")
+            << "none"
+            << "names no database backend"
+            << QStringList{QStringLiteral("--backend"), QStringLiteral("postgresql")} << true;
+        QTest::newRow("cut short before the backend line")
+            << "cut"
+            << "names no database backend"
+            << QStringList{QStringLiteral("--backend"), QStringLiteral("postgresql"),
+                           QStringLiteral("--name"), QStringLiteral("hospital")}
+            << false;
+    }
+    void configureWritesNoLineOverOneItCannotRead() {
+        QFETCH(QString, fault);
+        QFETCH(QString, words);
+        QFETCH(QStringList, mend);
+        QFETCH(bool, serverKept);
+        if (onPostgreSQL()) QSKIP("the tool's options: shown once, in the SQLite run");
+        const QString folder = path(QStringLiteral("unread-") + fault);
+        const QString ini = folder + QStringLiteral("/ws.ini");
+        Tool t = tool(ini,
+                      {QStringLiteral("configure"), QStringLiteral("--backend"), QStringLiteral("postgresql"),
+                       QStringLiteral("--host"), QStringLiteral("db.hospital.lan"), QStringLiteral("--port"),
+                       QStringLiteral("5433"), QStringLiteral("--name"), QStringLiteral("hospital"),
+                       QStringLiteral("--user"), QStringLiteral("pharmacy"), QStringLiteral("--password"),
+                       QStringLiteral("-"), QStringLiteral("--workstation"), QStringLiteral("PHARM-WS-07")},
+                      QStringLiteral("s3cret word\n"));
+        QVERIFY2(t.exitCode == 0, qPrintable(t.output));
+        const db::ConnectionSettings was = db::ConnectionSettings::load(ini);
+        QFile f(ini);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QString text = QString::fromUtf8(f.readAll());
+        f.close();
+        const int at = int(text.indexOf(QStringLiteral("backend=postgresql\n")));
+        QVERIFY(at > 0);
+        if (fault == QLatin1String("postgres"))
+            text.replace(at, 18, QStringLiteral("backend=postgres"));
+        else if (fault == QLatin1String("none"))
+            text.remove(at, 19);
+        else
+            text.truncate(at);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(text.toUtf8());
+        f.close();
+        const QStringList before = QDir(folder).entryList(QDir::Files | QDir::Hidden);
+
+        // Refused, changing nothing, with or without --force, the line named.
+        for (const QStringList& args :
+             {QStringList{QStringLiteral("configure"), QStringLiteral("--force"), QStringLiteral("--spool"),
+                          folder},
+              QStringList{QStringLiteral("configure"), QStringLiteral("--workstation"),
+                          QStringLiteral("PHARM-WS-08")}}) {
+            t = tool(ini, args);
+            QCOMPARE(t.exitCode, 1);
+            QVERIFY2(t.output.contains(QStringLiteral("The settings file %1 %2").arg(ini, words)) &&
+                         t.output.contains(QStringLiteral("so nothing was changed")),
+                     qPrintable(t.output));
+            QVERIFY2(!t.output.contains(QStringLiteral("Wrote")), qPrintable(t.output));
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(QString::fromUtf8(f.readAll()), text);
+            f.close();
+            QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), before);
+        }
+        t = tool(ini, {QStringLiteral("check")});
+        QCOMPARE(t.exitCode, 1);
+        QVERIFY2(!t.output.contains(QStringLiteral("No hospital databases")), qPrintable(t.output));
+
+        // Told what the backend is: the rest kept, the earlier file beside.
+        t = tool(ini, QStringList{QStringLiteral("configure"), QStringLiteral("--force"),
+                                  QStringLiteral("--spool"), folder} +
+                          mend);
+        QVERIFY2(t.exitCode == 0, qPrintable(t.output));
+        const QStringList kept = QDir(folder).entryList({QStringLiteral("ws.ini.earlier-*")}, QDir::Files);
+        QCOMPARE(kept.size(), 1);
+        QVERIFY2(
+            t.output.contains(QStringLiteral("the earlier file is kept as %1/%2").arg(folder, kept.first())),
+            qPrintable(t.output));
+        QFile earlier(folder + QLatin1Char('/') + kept.first());
+        QVERIFY(earlier.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(earlier.readAll()), text);
+        QCOMPARE(QFile::permissions(earlier.fileName()) & othersAndGroup(), QFileDevice::Permissions());
+        const db::ConnectionSettings now = db::ConnectionSettings::load(ini);
+        QCOMPARE(now.backend, db::Backend::PostgreSQL);
+        QCOMPARE(now.databaseName, QStringLiteral("hospital"));
+        QCOMPARE(now.cipherKey, was.cipherKey);
+        QCOMPARE(now.cipherSeed, was.cipherSeed);
+        QCOMPARE(now.spoolFolder, folder);
+        if (serverKept) {
+            QCOMPARE(now.host, was.host);
+            QCOMPARE(now.port, was.port);
+            QCOMPARE(now.user, was.user);
+            QCOMPARE(now.password, was.password);
+            QCOMPARE(now.workstation, was.workstation);
+        }
     }
 
     // A cipher is replaced only when asked in so many words (--new-cipher,

@@ -44,7 +44,7 @@ private Q_SLOTS:
     // An employee entered with the tool logs on with the password given,
     // with the rights given; entered again, the new password holds.
     void anEmployeeEnteredLogsOn() {
-        if (onPostgreSQL()) QSKIP("shown on SQLite; the README's commands do it on PostgreSQL");
+        if (onPostgreSQL()) QSKIP("shown on SQLite; the owner's guide's commands do it on PostgreSQL");
         const QString ini = path(QStringLiteral("staff.ini"));
         QCOMPARE(tool(ini, {QStringLiteral("configure"), QStringLiteral("--folder"),
                             path(QStringLiteral("staff"))})
@@ -147,8 +147,8 @@ private Q_SLOTS:
         QCOMPARE(t.output.trimmed(),
                  QStringLiteral("pharmacy-db: The hospital databases in %1 belong to the role %2, but the "
                                 "settings name the role %3 (a workstation's settings).  Run it again with "
-                                "the owner's settings file (pharmacy-db --settings FILE); see the README's "
-                                "PostgreSQL section.")
+                                "the owner's settings file (pharmacy-db --settings FILE); see the owner's "
+                                "guide, docs/owner-guide.md.")
                      .arg(tdb->ownerSettings().databaseName, tdb->ownerSettings().user, tdb->programRole()));
         QVERIFY(logsOn(QStringLiteral("Boss 5")).contains(QStringLiteral("must wait 5 minutes")));
         t = tool(owner, {QStringLiteral("unlock"), QStringLiteral("PH06")});

@@ -243,10 +243,78 @@ private Q_SLOTS:
         QCOMPARE(t.output.trimmed(),
                  QStringLiteral("pharmacy-db: The hospital databases in %1 belong to the role %2, but the "
                                 "settings name the role %3 (a workstation's settings).  Run it again with "
-                                "the owner's settings file (pharmacy-db --settings FILE); see the README's "
-                                "PostgreSQL section.")
+                                "the owner's settings file (pharmacy-db --settings FILE); see the owner's "
+                                "guide, docs/owner-guide.md.")
                      .arg(tdb->ownerSettings().databaseName, tdb->ownerSettings().user, tdb->programRole()));
         QCOMPARE(rights(), before);
+    }
+
+    // Where the right to connect to the database is not every role's (taken
+    // from PUBLIC, a usual hardening), grant gives it to the program role
+    // when the owner role owns the database, and otherwise names the
+    // statement its owner must run; check, as the program role, names it
+    // too.  Afterwards the program role works.
+    void theRightToConnectIsGivenOrNamed_data() {
+        QTest::addColumn<bool>("ownersDatabase");
+        QTest::newRow("the owner role's database") << true;
+        QTest::newRow("the superuser's database") << false;
+    }
+    void theRightToConnectIsGivenOrNamed() {
+        QFETCH(bool, ownersDatabase);
+        if (!onPostgreSQL()) QSKIP("roles are PostgreSQL's");
+        QVERIFY2(!tdb->programRole().isEmpty(), "the tests run as the owner");
+        const QString database = QStringLiteral("connect_%1_%2")
+                                     .arg(QCoreApplication::applicationPid())
+                                     .arg(ownersDatabase ? 1 : 2);
+        // An owner role as an installation has it: no superuser.
+        superuser(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(database));
+        superuser(QStringLiteral(
+            "DO $$ BEGIN IF NOT EXISTS (SELECT 1 FROM pg_roles WHERE rolname = 'connect_owner_t') THEN "
+            "CREATE ROLE connect_owner_t LOGIN PASSWORD 'Owner-pw-1'; END IF; END $$"));
+        superuser(QStringLiteral("CREATE DATABASE %1 OWNER connect_owner_t").arg(database));
+        db::ConnectionSettings owner =
+            overTcp(QStringLiteral("connect_owner_t"), QStringLiteral("Owner-pw-1"), database);
+        db::ConnectionSettings program = tdb->settings();
+        program.databaseName = database;
+        const QString ownerIni = path(QStringLiteral("connect-owner.ini"));
+        const QString programIni = path(QStringLiteral("connect-program.ini"));
+        owner.save(ownerIni);
+        program.save(programIni);
+        Tool t = tool(ownerIni, {QStringLiteral("init")});
+        QVERIFY2(t.exitCode == 0, qPrintable(t.output));
+        superuser(QStringLiteral("REVOKE CONNECT ON DATABASE %1 FROM PUBLIC").arg(database));
+        // The superuser's database: its superuser lets the owner role in,
+        // and gives it no right to let others in.
+        if (!ownersDatabase) {
+            superuser(QStringLiteral("ALTER DATABASE %1 OWNER TO CURRENT_USER").arg(database));
+            superuser(QStringLiteral("GRANT CONNECT ON DATABASE %1 TO connect_owner_t").arg(database));
+        }
+        const QString statement =
+            QStringLiteral("GRANT CONNECT ON DATABASE %1 TO %2").arg(database, tdb->programRole());
+
+        t = tool(programIni, {QStringLiteral("check")});
+        QCOMPARE(t.exitCode, 1);
+        QVERIFY2(t.output.contains(QStringLiteral("may not connect to the database %1").arg(database)) &&
+                     t.output.contains(statement) &&
+                     t.output.contains(QStringLiteral("grant %1").arg(tdb->programRole())),
+                 qPrintable(t.output));
+
+        t = tool(ownerIni, {QStringLiteral("grant"), tdb->programRole()});
+        if (ownersDatabase) {
+            QVERIFY2(t.exitCode == 0 && t.output.contains(QStringLiteral("may now work")),
+                     qPrintable(t.output));
+        } else {
+            QCOMPARE(t.exitCode, 1);
+            QVERIFY2(t.output.contains(QStringLiteral("Have them run: %1;").arg(statement)) &&
+                         !t.output.contains(QStringLiteral("may now work")),
+                     qPrintable(t.output));
+            t = tool(programIni, {QStringLiteral("check")});
+            QVERIFY2(t.exitCode == 1 && t.output.contains(statement), qPrintable(t.output));
+            superuser(statement);
+        }
+        t = tool(programIni, {QStringLiteral("check")});
+        QVERIFY2(t.exitCode == 0 && t.output.contains(QStringLiteral("ready")), qPrintable(t.output));
+        superuser(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(database));
     }
 
     // A server that refuses a log-on says so, and says what to do; it is

@@ -1074,7 +1074,7 @@ private Q_SLOTS:
             QStringLiteral("The table %1 has no index ix_none in the schema.").arg(indexed->qualifiedName()));
     }
 
-    // pharmacy-db upgrade, as the README has the hospital's administrator
+    // pharmacy-db upgrade, as the owner's guide has the hospital's administrator
     // run it: check names the command, the upgrade says what it did, a
     // second one that there is nothing to do, and check is content.
     void theToolUpgradesAndSaysSo() {
@@ -1115,13 +1115,28 @@ private Q_SLOTS:
         }
         QCOMPARE(run.output.trimmed().split(QLatin1Char('\n')), expected);
 
+        // Run again: nothing to do, and the copies still kept are named
+        // (an upgrade stopped before it said so told nobody of them).
         run = tool(QStringLiteral("upgrade"));
         QCOMPARE(run.exitCode, 0);
-        QCOMPARE(
-            run.output.trimmed(),
+        QStringList again = {
             QStringLiteral("The hospital databases in %1 are at schema version %2 already: nothing to do.")
                 .arg(onSQLite() ? place.dataFolder : place.databaseName + QStringLiteral(" on ") + place.host)
-                .arg(hospitaldb::kSchemaVersion));
+                .arg(hospitaldb::kSchemaVersion)};
+        if (onSQLite()) {
+            again << QStringLiteral(
+                "Copies of the files as an earlier upgrade found them are kept beside them, to be removed "
+                "once "
+                "the hospital works with this release:");
+            QStringList copies;
+            for (const QString& name : QStringList{QStringLiteral("pharmacy")} + db::hospitalDatabases())
+                copies << QStringLiteral("  ") +
+                              QDir(place.dataFolder)
+                                  .filePath(name + QStringLiteral(".db.schema-%1").arg(version));
+            copies.sort();
+            again << copies;
+        }
+        QCOMPARE(run.output.trimmed().split(QLatin1Char('\n')), again);
         run = tool(QStringLiteral("check"));
         QVERIFY2(run.exitCode == 0, qPrintable(run.output));
         QCOMPARE(run.output.trimmed(), QStringLiteral("The hospital databases are ready (schema version %1).")

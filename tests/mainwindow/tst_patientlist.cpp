@@ -284,8 +284,8 @@ private Q_SLOTS:
         stations();
         recordLists(patients(someRows(1)));
         Messages messages;
-        messages.expect(QStringLiteral("Important component(LoadTreeView.Station) was unable to connecto to "
-                                       "server.;Please contance EDP personell for assistance."),
+        messages.expect(QStringLiteral("Important component(LoadTreeView.Station) was unable to connect to "
+                                       "server.;Please contact EDP personnel for assistance."),
                         ui::vbOKOnly + ui::vbInformation, ui::programTitle());
         frmPharma& w = *open(QString(), false, [] { FamilyLibrary::failConnectAt(1); });
         VERIFY_MESSAGES(messages);

@@ -117,9 +117,10 @@ int run(const QStringList& args) {
             lines.setLineCount(std::min(count, n));
             for (int i = 0; i < lines.lineCount(); ++i) lines.line(i + 1) = listed.at((first + i) % n);
 
-            const posting::SlipWalksResult result =
-                requests::PostRequests(Db(), requests::SessionRequestRules(h), lines, h,
-                                       [](const QString& slip) { say(QStringLiteral("SLIP ") + slip); });
+            const posting::SlipWalksResult result = requests::PostRequests(
+                Db(), requests::SessionRequestRules(h), lines, h, [](const QStringList& slips) {
+                    for (const QString& slip : slips) say(QStringLiteral("SLIP ") + slip);
+                });
             if (!result.notPosted.isEmpty()) {
                 say(QStringLiteral("ERROR ") + posting::NotPostedMessage(result));
                 return 2;

@@ -127,7 +127,6 @@ private Q_SLOTS:
                                 QStringLiteral("0012346 ") + kPlenty};
         const QString source = f.formName() + QStringLiteral(".cmdSave_Click");
         QStringList statements;
-        bool interruptedFirst = false, interruptedSecond = false;
         for (int failAt = 1;; ++failAt) {
             QVERIFY2(failAt < 1000, "the save never ran through");
             undoSave();
@@ -149,38 +148,27 @@ private Q_SLOTS:
             }
             if (!fired) break;
 
-            // Whole slips or none: each slip's lines with it, marked on the
-            // screen exactly when they are on the stock card, its stock
-            // taken and its answer logged, and the counter past exactly the
-            // slips posted.
-            const QStringList posted = slips();
-            QVERIFY2(posted.isEmpty() || posted == whole.mid(0, 2),
-                     qPrintable(posted.join(QLatin1Char(','))));
-            const bool first = !posted.isEmpty();
-            (first ? interruptedSecond : interruptedFirst) = true;
-            QCOMPARE(slipCounter(c()), qint64(first ? 12346 : 12345));
-            for (int row = 1; row <= 3; ++row) QCOMPARE(f.entryLines().line(row).posted, first && row < 3);
-            QCOMPARE(onHand(kShort), first ? 8.0 : 10.0);
+            // Both slips or none: interrupted anywhere, nothing of the save
+            // is on the stock card, no line is marked on the screen, the
+            // stock and the counter stand as they were and no answer is
+            // logged.
+            QCOMPARE(slips(), QStringList());
+            QCOMPARE(slipCounter(c()), qint64(12345));
+            for (int row = 1; row <= 3; ++row) QVERIFY(!f.entryLines().line(row).posted);
+            QCOMPARE(onHand(kShort), 10.0);
             QCOMPARE(onHand(kPlenty), 500.0);
-            QCOMPARE(count(c(), QStringLiteral("SELECT COUNT(*) FROM Inventory.tbPharmaChoiceLog")),
-                     first ? 1 : 0);
+            QCOMPARE(count(c(), QStringLiteral("SELECT COUNT(*) FROM Inventory.tbPharmaChoiceLog")), 0);
             QVERIFY(!f.isSaveDone);
 
-            // The screen shows the slip the next save takes: after a slip
-            // went through, the next; otherwise the one it showed (none
-            // before the first save).
+            // The screen shows the slip the next save takes: the one it
+            // showed (none before the first save).
             const QString slipLabel = screen == QLatin1String("OP") ? QStringLiteral("lblChargeSlip")
                                                                     : QStringLiteral("lblPatInfo(5)");
             const QString shown = f.control<QLabel>(slipLabel)->text();
-            if (first)
-                QCOMPARE(shown, QStringLiteral(" 0012346"));
-            else
-                QVERIFY2(shown.isEmpty() || shown == QStringLiteral(" 0012345"), qPrintable(shown));
+            QVERIFY2(shown.isEmpty() || shown == QStringLiteral(" 0012345"), qPrintable(shown));
 
             // Run again, the save ends as an uninterrupted one: no number
-            // lost, none given twice.  Lines left by a slip that went
-            // through go under the next number, which the screen shows:
-            // nothing to tell.
+            // lost, none given twice, nothing to tell.
             Messages again;
             f.cmdSave_Click();
             VERIFY_MESSAGES(again);
@@ -193,10 +181,8 @@ private Q_SLOTS:
             f.grid().flexMSEntry()->setEnabled(true);
         }
         // Every statement of a save was interrupted once: the uninterrupted
-        // run committed its two slips, and the interrupted ones stopped in
-        // each of them.
-        QCOMPARE(statements.count(QStringLiteral("COMMIT")), 2);
-        QVERIFY(interruptedFirst && interruptedSecond);
+        // run committed its two slips in one save.
+        QCOMPARE(statements.count(QStringLiteral("COMMIT")), 1);
         QCOMPARE(slips(), whole);
     }
 
@@ -215,7 +201,7 @@ private Q_SLOTS:
         posting::ChargeLines lines = posting::MakeChargeLines(posting::ChargeScreen::InPatient);
         putLines(lines);
         lines.line(2).amount = amount;
-        QCOMPARE(failureOf([&] { posting::PostChargePass(c(), lines, charge, rules); }).first, message);
+        QCOMPARE(failureOf([&] { posting::PostChargeSave(c(), lines, charge, rules); }).first, message);
         QVERIFY(slips().isEmpty());
         QCOMPARE(slipCounter(c()), qint64(12345));
         QVERIFY(!lines.line(1).posted && !lines.line(2).posted);
@@ -235,12 +221,6 @@ private Q_SLOTS:
             posting::ChargeSlipRules rules;
             rules.maxLines = count;
             rules.counter = DocumentCounters::dispensingChargeSlipCounter();
-            rules.isUsed = [&ws](const QString& n) {
-                return !ws.query(QStringLiteral(
-                                     "SELECT 1 FROM Inventory.tbInvStockcard WHERE RefNum = ? LIMIT 1"),
-                                 {n})
-                            .eof();
-            };
             posting::ChargeLines lines = posting::MakeChargeLines(posting::ChargeScreen::InPatient, count);
             for (int i = 1; i <= count; ++i) {
                 posting::ChargeLine& l = lines.line(i);
@@ -251,9 +231,9 @@ private Q_SLOTS:
                 l.quantity = 1;
                 l.amount = 12.5;
             }
-            const posting::ChargePass pass =
-                posting::PostChargePass(ws, lines, inPatientCharge(ws.hostId().value_or(QString())), rules);
-            if (pass.rows.size() != count)
+            const posting::ChargeSave saved =
+                posting::PostChargeSave(ws, lines, inPatientCharge(ws.hostId().value_or(QString())), rules);
+            if (saved.rows.size() != 1 || saved.rows.first().size() != count)
                 throw AppError(QString(), QStringLiteral("the slip was not whole"));
         };
         const auto [distant, near] = savesBesideADistantOne(
@@ -301,22 +281,16 @@ private Q_SLOTS:
                 rules.maxLines = 2;
                 rules.counter = DocumentCounters::dispensingChargeSlipCounter();
                 db::Connection& wc = *ws;
-                rules.isUsed = [&wc](const QString& n) {
-                    return !wc.query(QStringLiteral(
-                                         "SELECT 1 FROM Inventory.tbInvStockcard WHERE RefNum = ? LIMIT 1"),
-                                     {n})
-                                .eof();
-                };
                 ready.release();
                 go.acquire();
                 for (int i = 0; i < kSlipsEach; ++i) {
                     posting::ChargeLines lines = posting::MakeChargeLines(posting::ChargeScreen::InPatient);
                     putLines(lines);
                     lines.line(3).code.clear();
-                    const posting::ChargePass pass = posting::PostChargePass(wc, lines, charge, rules);
-                    if (pass.rows != QList<int>{1, 2})
+                    const posting::ChargeSave saved = posting::PostChargeSave(wc, lines, charge, rules);
+                    if (saved.rows != QList<QList<int>>{{1, 2}})
                         throw AppError(QString(),
-                                       QStringLiteral("a pass posted %1 lines").arg(pass.rows.size()));
+                                       QStringLiteral("a save posted %1 slips").arg(saved.rows.size()));
                 }
             } catch (const AppError& e) {
                 QMutexLocker lock(&failuresLock);

@@ -20,6 +20,7 @@
 #include "records/frmListPostedOP.h"
 #include "tests/posting/ChargeSaveFixture.h"
 #include "tests/support/DbTestCase.h"
+#include "tests/support/HeldFolder.h"
 #include "tests/support/Printouts.h"
 
 using namespace testsupport;
@@ -435,9 +436,9 @@ private Q_SLOTS:
         QVERIFY(f.entryLines().line(1).code.isEmpty());
     }
 
-    // Whether the lines' items are stocked here is looked up once a pass,
-    // for all the lines it may take: a line whose item is not stocked waits
-    // and is named.
+    // Whether the lines' items are stocked here is looked up once a save,
+    // for all the lines it may take, with its other reads: a line whose item
+    // is not stocked waits and is named; the others go on the save's slips.
     void itemsLookedUpOncePerSlip() {
         gMaxReceiptEntry = 2;
         frmEntryOP& f = outPatientScreen(c());
@@ -454,8 +455,8 @@ private Q_SLOTS:
         f.cmdSave_Click();
         c().setStatementObserver({});
         VERIFY_MESSAGES(m);
-        // Two slips, and a pass that found nothing more to take.
-        QCOMPARE(lookUps.size(), 3);
+        // Two slips of one save.
+        QCOMPARE(lookUps.size(), 1);
         QCOMPARE(postedLines(c()),
                  (QStringList{QStringLiteral("0012345 ") + kShort, QStringLiteral("0012345 ") + kAmox,
                               QStringLiteral("0012346 ") + kItems[2].code}));
@@ -722,6 +723,78 @@ private Q_SLOTS:
         QCOMPARE(f.window()->focusWidget(), f.grid().txtEntry());
         QCOMPARE(f.grid().Row(), 2);
         QCOMPARE(f.grid().txtEntry()->text(), kShort);
+    }
+
+    // Another program holds the data folder, stopped in its save, as the
+    // pharmacist saves: by Save's or Print's key or a click, with the
+    // editor on the next line, over line 1's Code, or closed and the grid
+    // on line 1's Code.  The key costs one wait of the bound and one box;
+    // it opens no editor and reads no previous orders on its way.  Nothing
+    // is posted, and the slip label says that the number is taken at the
+    // save: never the number shown before, which the other program, stopped
+    // in its writes, has taken (the files still show it as the next), nor
+    // read with a second wait.  The keys answer again: once the folder is
+    // free, the same key posts the line.  (Before, the key on the grid
+    // opened the Code cell's editor, whose previous orders waited and showed
+    // a box of their own before the save's, and the number was read after
+    // the box with a wait of its own, or read as the one the other program
+    // took.)
+    void aHeldFolderCostsOneWaitAndOneBox_data() {
+        QTest::addColumn<int>("key");  // with Alt; 0: the button clicked
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("focus");     // "next", "editor" or "grid"
+        QTest::addColumn<bool>("inItsWrites");  // else in its COMMIT
+        const auto row = [](const char* name, int key, const char* button, const char* focus, bool writes) {
+            QTest::newRow(name) << key << QString::fromLatin1(button) << QString::fromLatin1(focus) << writes;
+        };
+        row("Alt+S", Qt::Key_S, "cmdSave", "next", false);
+        row("Save clicked", 0, "cmdSave", "next", false);
+        row("Alt+P", Qt::Key_P, "cmdPrintSave", "next", false);
+        row("Print clicked", 0, "cmdPrintSave", "next", false);
+        row("Alt+S in a filled Code cell", Qt::Key_S, "cmdSave", "editor", false);
+        row("Alt+S on the grid at a filled Code", Qt::Key_S, "cmdSave", "grid", false);
+        row("Alt+P on the grid at a filled Code", Qt::Key_P, "cmdPrintSave", "grid", false);
+        row("Alt+S, the number taken", Qt::Key_S, "cmdSave", "next", true);
+        row("Alt+P on the grid, the number taken", Qt::Key_P, "cmdPrintSave", "grid", true);
+    }
+    void aHeldFolderCostsOneWaitAndOneBox() {
+        if (tdb->settings().backend != db::Backend::SQLite) QSKIP("programs on a SQLite data folder");
+        QFETCH(int, key);
+        QFETCH(QString, button);
+        QFETCH(QString, focus);
+        QFETCH(bool, inItsWrites);
+        frmEntry& f = inPatientScreen(c());
+        enterLine(f, 1, kShort, QStringLiteral("2"));
+        QCOMPARE(f.controls().lblPatInfo[5]->text(), QStringLiteral(" 0012345"));
+        posting::EntryGrid& g = f.grid();
+        if (focus != QLatin1String("next")) {
+            g.flexMSEntry()->setRow(1);
+            g.flexMSEntry()->setCol(1);
+            g.flexMSEntry_Click();
+            if (focus == QLatin1String("grid")) g.hideEditor(true);
+            settle();
+        }
+        QCOMPARE(focused(f) == g.flexMSEntry(), focus == QLatin1String("grid"));
+        auto* b = f.window()->findChild<QPushButton*>(button);
+        QVERIFY(b && b->isEnabled());
+        const auto act = HeldFolder::command(key, b);
+        const qint64 counter = slipCounter(c());
+        const HeldFolder::Pressed pressed = HeldFolder::pressWhileHeld(
+            *tdb, act, inItsWrites ? kClaimNextNumber : QString(), {QStringLiteral("DispensingChargeSlip")});
+        QVERIFY2(pressed.oneWaitOneBox(), qPrintable(pressed.report()));
+        QVERIFY(f.isLoaded());
+        QCOMPARE(f.controls().lblPatInfo[5]->text(), QLatin1Char(' ') + posting::kNumberAtNextSave);
+        QCOMPARE(focus == QLatin1String("grid"), !g.txtEntry()->isVisible());
+        QCOMPARE(postedLines(c()), QStringList());
+        QCOMPARE(slipCounter(c()), counter);
+        QCOMPARE(cell(f, 1, 1), kShort);
+
+        Messages none;
+        act();
+        backOnScreen(f);
+        VERIFY_MESSAGES(none);
+        QCOMPARE(postedLines(c()), QStringList{QStringLiteral("0012345 ") + kShort});
+        QCOMPARE(spooledPdfs(spool()).size(), button == QLatin1String("cmdPrintSave") ? 1 : 0);
     }
 
     void outPatientSavePrintsAfterAPrintSave() {

@@ -17,6 +17,7 @@
 #include "platform/base/AppError.h"
 #include "platform/base/VbValues.h"
 #include "platform/db/ServerWait.h"
+#include "platform/libraries/DocumentCounters.h"
 #include "platform/libraries/SessionUser.h"
 #include "platform/ui/MsgBox.h"
 #include "platform/ui/ServerWaitView.h"
@@ -41,6 +42,7 @@ db::NumberCounter series() {
     n.key = QStringLiteral("CS");
     n.firstValue = 7;
     n.format = [](qint64 v) { return QStringLiteral("S%1").arg(v, 3, 10, QLatin1Char('0')); };
+    n.usedSql = kChargeSlipUsedSql;
     return n;
 }
 
@@ -128,27 +130,23 @@ private Q_SLOTS:
         QStringList marks;
         posting::ChargeSlipPosting slip;
         slip.counter = series();
-        slip.isUsed = [this](const QString& n) {
-            return !c().query(QStringLiteral("SELECT 1 FROM Inventory.tbInvStockcard WHERE RefNum = ?"), {n})
-                        .eof();
-        };
         slip.lines = {line("AMOX500", 2), line("PARA500", 1)};
         slip.afterLine = [&](int i, const QString& number) {
             QCOMPARE(c().transactionDepth(), 1);
             marks << QStringLiteral("%1 %2").arg(i).arg(number);
         };
         slip.afterLines = [&](const QString& number) { marks << QStringLiteral("end ") + number; };
-        // The waiting work is claimed first, inside the transaction, before
-        // the number (the counter is held from before the claim to the
-        // COMMIT; a series not started yet has its row made, with no number
-        // in it, to be held) and any line.
+        // The counter is the save's first write (a series not started yet
+        // has its row made), so that saves of the series take their turns
+        // there; the waiting work is claimed next, inside the transaction,
+        // before any line.
         slip.claim = [&] {
             QCOMPARE(c().transactionDepth(), 1);
             QVERIFY(stockCard().size() == 1);
-            QCOMPARE(c().scalar(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbChargeSlipTerminal WHERE "
-                                               "ChargeSlip IS NOT NULL"))
-                         .toInt(),
-                     0);
+            if (c().dialect().isSQLite())
+                QCOMPARE(c().scalar(QStringLiteral("SELECT ChargeSlip FROM Inventory.tbChargeSlipTerminal"))
+                             .toInt(),
+                         9);
             marks << QStringLiteral("claim");
         };
         QCOMPARE(posting::PostChargeSlip(c(), slip), QStringLiteral("S008"));
@@ -221,7 +219,7 @@ private Q_SLOTS:
         c().setStatementObserver({});
         const QStringList lookingUp = statements.filter(QStringLiteral("Patient_Data"));
         QCOMPARE(lookingUp.size(), 1);
-        QVERIFY(lookingUp.first().startsWith(QLatin1String("INSERT INTO Inventory.tbInvStockcard")));
+        QVERIFY(lookingUp.first().contains(QLatin1String("INSERT INTO Inventory.tbInvStockcard")));
         // The slip's lines in one statement.
         QCOMPARE(statements.filter(QStringLiteral("INSERT INTO Inventory.tbInvStockcard")).size(), 1);
         const auto stored = [&](const QString& slip) {
@@ -252,8 +250,8 @@ private Q_SLOTS:
     // Inventory.Drug_AppendStockCard, called for each): every column of every line in their order (the
     // patient's station found once, a person without a visit given one visit), the stock moved at each
     // location, an item on several lines by each line in turn, a line at no location moving none; and more
-    // lines than one statement takes.  Each kind of write is one statement a hundred lines, where line after
-    // line sends one a line.
+    // lines than one statement takes.  Each kind of write is one statement for the slip (on SQLite five
+    // hundred lines), where line after line sends one a line.
     void linesAtOnceLandAsLineAfterLine_data() {
         QTest::addColumn<QString>("patient");
         QTest::addColumn<int>("lines");
@@ -261,7 +259,7 @@ private Q_SLOTS:
         QTest::newRow("a visit's slip") << "V1B" << 6;
         QTest::newRow("a person without a visit") << "NEWOPD" << 6;
         QTest::newRow("a buyer on no record") << "CASH" << 6;
-        QTest::newRow("more lines than a statement takes") << "A1" << 230;
+        QTest::newRow("more lines than a statement takes") << "A1" << 520;
     }
     void linesAtOnceLandAsLineAfterLine() {
         QFETCH(QString, patient);
@@ -315,7 +313,7 @@ private Q_SLOTS:
                 c().scalar(QStringLiteral("SELECT COUNT(*) FROM Patient_Data.tbOutPatient")).toInt();
             Landed landed;
             c().setStatementObserver([&](const QString& sql, const db::Params&) {
-                landed.inserts += sql.startsWith(QLatin1String("INSERT INTO Inventory.tbInvStockcard"));
+                landed.inserts += sql.contains(QLatin1String("INSERT INTO Inventory.tbInvStockcard"));
                 landed.stockMoves += sql.startsWith(QLatin1String("UPDATE Inventory.tbInvent"));
             });
             QString number;
@@ -374,7 +372,9 @@ private Q_SLOTS:
         QCOMPARE(atOnce.stock, oneByOne.stock);
         QCOMPARE(atOnce.visits, patient == QLatin1String("NEWOPD") ? 1 : 0);
         QCOMPARE(oneByOne.visits, atOnce.visits);
-        const int statements = (lines + 99) / 100;
+        // PostgreSQL takes the slip's lines in one statement (one array a
+        // column), SQLite five hundred at a time.
+        const int statements = c().dialect().isSQLite() ? (lines + 499) / 500 : 1;
         QCOMPARE(atOnce.inserts, statements);
         QCOMPARE(oneByOne.inserts, lines);
         // One statement for each location (the main pharmacy's and the

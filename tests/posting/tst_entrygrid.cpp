@@ -56,6 +56,11 @@ QStringList& callsOf(ChargeScreen s) {
     return s == ChargeScreen::OutPatient ? OutPatientHost::instance().calls : InPatientHost::instance().calls;
 }
 
+int editingStartsOf(ChargeScreen s) {
+    return s == ChargeScreen::OutPatient ? OutPatientHost::instance().editingStarts
+                                         : InPatientHost::instance().editingStarts;
+}
+
 // Makes (row, col) current; with the editor open over it or the grid
 // holding the focus.
 void startAt(posting::EntryGrid& g, int row, int col, bool inEditor) {
@@ -682,6 +687,71 @@ private Q_SLOTS:
         QCOMPARE(l.code, QStringLiteral("1001"));
         QCOMPARE(l.dosage, QStringLiteral("TID"));
         QCOMPARE(*l.quantity, col == 4 ? 7.0 : 2.0);
+    }
+
+    // A command key pressed on the grid at a filled line's Code, the editor
+    // closed: the command acts (Save, Print, Exit's question), and neither
+    // the key nor the Alt pressed before it opens the editor or starts
+    // editing (at each start the in-patient screen reads the previous
+    // orders of the line's item, which waited on a busy server before the
+    // command could act).  A modifier alone, or Ctrl with a letter, opens
+    // nothing either; a letter typed still opens the editor with it.
+    void aCommandKeyOnTheGridStartsNoEditing_data() {
+        QTest::addColumn<ChargeScreen>("screen");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QStringList>("calls");
+        QTest::addColumn<bool>("exitAsked");
+        QTest::addColumn<bool>("edits");  // the editor opens, holding what was typed
+        for (ChargeScreen s : {ChargeScreen::OutPatient, ChargeScreen::InPatient}) {
+            const char* n = s == ChargeScreen::OutPatient ? "out" : "in";
+            const auto row = [&](const char* name, int key, int modifiers, const QStringList& calls,
+                                 bool exitAsked = false, bool edits = false) {
+                QTest::addRow("%s: %s", n, name) << s << key << modifiers << calls << exitAsked << edits;
+            };
+            // (The out-patient host shares S with its discount controls.)
+            if (s == ChargeScreen::InPatient)
+                row("Alt+S", Qt::Key_S, Qt::AltModifier, {QStringLiteral("save")});
+            row("Alt+P", Qt::Key_P, Qt::AltModifier, {QStringLiteral("print and save")});
+            row("Alt+X", Qt::Key_X, Qt::AltModifier, {}, true);
+            row("Alt alone", Qt::Key_Alt, Qt::NoModifier, {});
+            row("Ctrl alone", Qt::Key_Control, Qt::NoModifier, {});
+            row("Ctrl+C", Qt::Key_C, Qt::ControlModifier, {});
+            row("a letter", Qt::Key_Q, Qt::NoModifier, {}, false, true);
+        }
+    }
+    void aCommandKeyOnTheGridStartsNoEditing() {
+        QFETCH(ChargeScreen, screen);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QStringList, calls);
+        QFETCH(bool, exitAsked);
+        QFETCH(bool, edits);
+        posting::EntryForm& f = open(screen);
+        posting::EntryGrid& g = f.grid();
+        linesOf(screen).line(1) = complete(QStringLiteral("1001"), 2, 12.5);
+        g.refresh();
+        startAt(g, 1, 1, false);
+        QCOMPARE(focusName(), QStringLiteral("flexMSEntry"));
+        QVERIFY(!g.txtEntry()->isVisible());
+        QVERIFY(f.shell().cmdSave->isEnabled());
+        callsOf(screen).clear();
+        const int starts = editingStartsOf(screen);
+        Messages messages;
+        if (exitAsked)
+            messages.expect(posting::kUnsavedEntryPrompt,
+                            ui::vbYesNo + ui::vbInformation + ui::vbDefaultButton2, kQuestionTitle, ui::vbNo);
+        QTest::keyClick(g.flexMSEntry(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        settle();
+        VERIFY_MESSAGES(messages);
+        QVERIFY(f.isLoaded());
+        QCOMPARE(callsOf(screen), calls);
+        QCOMPARE(editingStartsOf(screen) - starts, edits ? 1 : 0);
+        QCOMPARE(g.txtEntry()->isVisible(), edits);
+        if (edits) QCOMPARE(g.txtEntry()->text(), QStringLiteral("Q"));
+        QCOMPARE(g.Row(), 1);
+        QCOMPARE(g.Col(), 1);
+        QCOMPARE(linesOf(screen).line(1).code, QStringLiteral("1001"));
     }
 
     // A command that saves or prints, while a code or dosage typed into a

@@ -27,6 +27,7 @@
 #include "mainwindow/WorkQueues.h"
 #include "platform/base/AppError.h"
 #include "platform/base/VbValues.h"
+#include "platform/db/Pipeline.h"
 #include "platform/libraries/DocumentCounters.h"
 #include "platform/libraries/DrugCatalog.h"
 #include "platform/libraries/SessionUser.h"
@@ -64,25 +65,24 @@ requests::RequestSaveRules requestRules(db::Connection& ws) {
                                         rs.number(QStringLiteral("SellingPriceOut"))};
     };
     // The screen's look-up of all the lines' prices at once.
-    r.findAllPrices = [&ws](const QStringList& codes) {
-        QHash<QString, posting::CataloguePrices> prices;
-        for (db::Recordset rs =
-                 ws.query(QStringLiteral("SELECT ItemID, SellingPriceIn, SellingPriceOut FROM "
-                                         "Inventory.tbInvent WHERE LocationID = '20' AND ItemID IN (%1)")
-                              .arg(QStringList(codes.size(), QStringLiteral("?")).join(QLatin1Char(','))),
-                          db::Params(codes.cbegin(), codes.cend()));
-             !rs.eof(); rs.moveNext())
-            prices.insert(rs.text(QStringLiteral("ItemID")),
-                          posting::CataloguePrices{rs.number(QStringLiteral("SellingPriceIn")),
-                                                   rs.number(QStringLiteral("SellingPriceOut"))});
-        return prices;
+    r.findAllPrices =
+        [&ws](const QStringList& codes) -> posting::Later<QHash<QString, posting::CataloguePrices>> {
+        const auto rs = db::Pipeline::later(
+            ws,
+            QStringLiteral("SELECT ItemID, SellingPriceIn, SellingPriceOut FROM "
+                           "Inventory.tbInvent WHERE LocationID = '20' AND ItemID IN (%1)")
+                .arg(QStringList(codes.size(), QStringLiteral("?")).join(QLatin1Char(','))),
+            db::Params(codes.cbegin(), codes.cend()));
+        return [rs] {
+            QHash<QString, posting::CataloguePrices> prices;
+            for (int row = 0; row < rs->recordCount(); ++row)
+                prices.insert(
+                    rs->value(row, 0).toString(),
+                    posting::CataloguePrices{rs->value(row, 1).toDouble(), rs->value(row, 2).toDouble()});
+            return prices;
+        };
     };
     r.counter = DocumentCounters::dispensingChargeSlipCounter();
-    r.isUsed = [&ws](const QString& number) {
-        return !ws.query(QStringLiteral("SELECT 1 FROM Inventory.tbInvStockcard WHERE RefNum = ? LIMIT 1"),
-                         {number})
-                    .eof();
-    };
     r.revokeRequest = [](const QString&) {};
     return r;
 }
@@ -380,11 +380,10 @@ class TestWorkstationRaces : public DbTestCase {
         s.now = ws.serverNow();
         unitdose::UnitDoseSaveRules rules;
         rules.counter = DocumentCounters::dispensingChargeSlipCounter();
-        rules.isUsed = requestRules(ws).isUsed;
-        rules.pricesIn = [](const QStringList& codes) {
+        rules.pricesIn = [](const QStringList& codes) -> std::function<QHash<QString, double>()> {
             QHash<QString, double> prices;
             for (const QString& code : codes) prices.insert(code, 12.5);
-            return prices;
+            return [prices] { return prices; };
         };
         return unitdose::SaveUnitDose(ws, lines, s, rules).slip;
     }

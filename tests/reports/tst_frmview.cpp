@@ -20,6 +20,7 @@
 #include "reports/frmView.h"
 #include "reports/frmViewCatalogue.h"
 #include "tests/reports/ReportData.h"
+#include "tests/support/KeyHands.h"
 #include "tests/support/Printouts.h"
 #include "tests/support/TestSupport.h"
 
@@ -467,24 +468,57 @@ private slots:
                  qPrintable(QStringLiteral("page %1 in %2").arg(widerPage).arg(widerRoom)));
     }
 
-    // Enter closes the window wherever the focus is, and so does Esc.
+    // Enter closes the window wherever the focus is but on a group of the
+    // group tree, where it shows the group's page (the group chosen keeps
+    // the highlight); Esc closes it wherever the focus is.
     void closesByKeyboard_data() {
         QTest::addColumn<int>("key");
-        QTest::newRow("Enter") << int(Qt::Key_Return);
-        QTest::newRow("keypad Enter") << int(Qt::Key_Enter);
-        QTest::newRow("Esc") << int(Qt::Key_Escape);
+        QTest::addColumn<QString>("control");  // where the key is typed
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("Enter") << int(Qt::Key_Return) << "cboZoom" << true;
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << "cboZoom" << true;
+        QTest::newRow("Esc") << int(Qt::Key_Escape) << "cboZoom" << true;
+        QTest::newRow("Enter on a group of the tree") << int(Qt::Key_Return) << "tvwGroupTree" << false;
+        QTest::newRow("keypad Enter on a group of the tree") << int(Qt::Key_Enter) << "tvwGroupTree" << false;
+        QTest::newRow("Esc on the tree") << int(Qt::Key_Escape) << "tvwGroupTree" << true;
     }
     void closesByKeyboard() {
         QFETCH(int, key);
+        QFETCH(QString, control);
+        QFETCH(bool, closes);
         frmView& v = frmView::instance();
         setPostedList(v);
-        v.WhatReport = 10;
+        v.WhatReport = 9;
         Modals modals;
-        modals.on(QStringLiteral("frmView"),
-                  [key](ui::Form& f) { pressKey(f, QStringLiteral("cboZoom"), Qt::Key(key)); });
+        bool stayed = false;
+        int shownPage = 0, groupPage = 0;
+        QString highlighted, chosen;
+        modals.on(QStringLiteral("frmView"), [&](ui::Form& f) {
+            auto& view = static_cast<frmView&>(f);
+            auto* tree = view.CRViewer1->findChild<QTreeWidget*>(QStringLiteral("tvwGroupTree"));
+            QVERIFY(view.CRViewer1->groupTreeShown());
+            // The last page shown, then the first group reached with the
+            // arrows (which show no page).
+            view.CRViewer1->ShowLastPage();
+            QTreeWidgetItem* group = tree->topLevelItem(0);
+            tree->setCurrentItem(group);
+            chosen = group->text(0);
+            groupPage = group->data(0, Qt::UserRole).toInt() + 1;
+            pressKey(f, control, Qt::Key(key));
+            settle();
+            stayed = view.isLoaded();
+            if (!stayed) return;
+            shownPage = view.CRViewer1->currentPage();
+            highlighted = tree->currentItem() ? tree->currentItem()->text(0) : QString();
+            pressKey(f, control, Qt::Key_Escape);
+        });
         ShowReportWindow(true);
         VERIFY_MODALS(modals);
         QVERIFY(!v.isLoaded());
+        QCOMPARE(stayed, !closes);
+        if (closes) return;
+        QCOMPARE(shownPage, groupPage);
+        QCOMPARE(highlighted, chosen);
     }
 
     // The admission list and the medicines under PHIC show the window beside

@@ -502,7 +502,8 @@ private Q_SLOTS:
     // A scan typed on a cancelled line goes on to the next line still to
     // be scanned, after it, else before it; that line's check is told so
     // once, and no other line's.  With no line waiting, the line that takes
-    // no entry is told once per visit.
+    // no entry is told at the Enter of each scan typed there, and not of a
+    // scan left when another cell was entered.
     void scanOnALockedLine_data() {
         QTest::addColumn<int>("row");
         QTest::addColumn<QList<int>>("waiting");
@@ -530,10 +531,16 @@ private Q_SLOTS:
             return;
         }
         QCOMPARE(scan.movedNotice(row), QString());
-        QCOMPARE(scan.lockedNotice(row), posting::LockedLineMessage(row));
-        QCOMPARE(scan.lockedNotice(row), QString());
+        QCOMPARE(scan.ended(row), QString());
+        for (int time = 1; time <= 2; ++time) {
+            scan.typed(row);
+            scan.typed(row);
+            QCOMPARE(scan.ended(row), posting::LockedLineMessage(row));
+            QCOMPARE(scan.ended(row), QString());
+        }
+        scan.typed(row);
         scan.cellEntered();
-        QCOMPARE(scan.lockedNotice(row), posting::LockedLineMessage(row));
+        QCOMPARE(scan.ended(row), QString());
     }
 };
 

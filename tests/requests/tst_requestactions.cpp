@@ -21,6 +21,7 @@
 #include "platform/libraries/PickListDialog.h"
 #include "platform/ui/FlexGrid.h"
 #include "posting/ScanCheck.h"
+#include "posting/ScanWalk.h"
 #include "requests/RequestActions.h"
 #include "tests/requests/RequestFixture.h"
 #include "tests/support/DbTestCase.h"
@@ -669,6 +670,78 @@ private Q_SLOTS:
         if (code == QLatin1String("30012")) {
             QCOMPARE(cell(f, row, 2), QStringLiteral("Biogesic tablet"));
             QCOMPARE(cell(f, row, ColumnsOf(f.screen()).barcode), kBiogesicBarcode);
+        }
+    }
+
+    // A scan typed on a cancelled line is one input, whatever comes of it.
+    // With a line still to scan it goes on there, and that line's check
+    // tells so; with none (or without bar-code checking) the line takes no
+    // entry, which a box tells once the whole scan is in, its Enter
+    // included, so that no key of the scan answers the box: it stands until
+    // the pharmacist answers it.  Every scan there is told so.
+    void aScanOnACancelledLine_data() {
+        QTest::addColumn<bool>("inPatient");
+        QTest::addColumn<bool>("checking");
+        QTest::addColumn<bool>("everyLine");  // cancelled; else line 1 alone
+        QTest::addColumn<QString>("scan");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("in: no line left to scan")
+            << true << true << true << kAmoxBarcode << posting::LockedLineMessage(1);
+        QTest::newRow("out: no line left to scan")
+            << false << true << true << kAmoxBarcode << posting::LockedLineMessage(1);
+        QTest::newRow("in: without bar-code checking")
+            << true << false << false << kAmoxBarcode << posting::LockedLineMessage(1);
+        // Line 2's item has no bar code on file: a box of no item passes.
+        QTest::newRow("in: the next line to scan takes it")
+            << true << true << false << kUnknownBox << posting::ScanMovedMessage(1, 2);
+    }
+    void aScanOnACancelledLine() {
+        QFETCH(bool, inPatient);
+        QFETCH(bool, checking);
+        QFETCH(bool, everyLine);
+        QFETCH(QString, scan);
+        QFETCH(QString, told);
+        gCheckBarCode = checking;
+        NurseRequestForm& f = shown(inPatient);
+        const int flagColumn = ColumnsOf(f.screen()).scanFlag;
+        for (int row = 1; row <= (everyLine ? f.lines().lineCount() : 1); ++row)
+            f.lines().line(row).state = LineState::Cancelled;
+        f.refreshLines();
+        editAt(f, 1, 1);
+        QVERIFY(!f.grid().txtEntry()->isVisible());
+        QStringList flags, codes;
+        for (int row = 1; row <= f.lines().lineCount(); ++row) {
+            flags << cell(f, row, flagColumn);
+            codes << cell(f, row, 1);
+        }
+        const bool goesOn = told != posting::LockedLineMessage(1);
+        for (int time = 1; time <= (goesOn ? 1 : 2); ++time) {
+            // How many of the scan's keys were in when each box came.
+            int typed = 0;
+            QList<int> keysIn;
+            Messages messages;
+            messages.expect(told, ui::vbInformation).whileShown([&](const ui::MsgBoxCall&) {
+                keysIn << typed;
+            });
+            for (const QChar key : scan + QLatin1Char('\n')) {
+                typeQuickly(QString(key));
+                ++typed;
+            }
+            settle();
+            VERIFY_MESSAGES(messages);
+            QCOMPARE(keysIn, QList<int>{int(scan.size())});
+            if (goesOn) {
+                QCOMPARE(cell(f, 2, flagColumn), QStringLiteral("1"));
+                QCOMPARE(f.grid().Row(), 3);
+                return;
+            }
+            // Nothing of it was entered anywhere, and line 1 is still current.
+            QCOMPARE(f.grid().Row(), 1);
+            QCOMPARE(focusName(), QStringLiteral("flexMSEntry"));
+            for (int row = 1; row <= f.lines().lineCount(); ++row) {
+                QCOMPARE(cell(f, row, flagColumn), flags[row - 1]);
+                QCOMPARE(cell(f, row, 1), codes[row - 1]);
+            }
         }
     }
 

@@ -79,7 +79,10 @@ class TestRequestPosting : public DbTestCase {
     // The save as the screens run it, on the session's rules.
     posting::SlipWalksResult postRequests(RequestLines& lines, const RequestSaveHeader& h,
                                           const std::function<void(const QString&)>& slipPosted) {
-        return PostRequests(c(), SessionRequestRules(h), lines, h, slipPosted);
+        return PostRequests(c(), SessionRequestRules(h), lines, h, [&](const QStringList& slips) {
+            if (slipPosted)
+                for (const QString& slip : slips) slipPosted(slip);
+        });
     }
 
     // Five lines to post, a cancelled and a delayed one among them.
@@ -315,7 +318,8 @@ private Q_SLOTS:
     void failureLeavesNothing_data() {
         QTest::addColumn<QString>("statement");
         QTest::addColumn<int>("occurrence");
-        QTest::newRow("number counter") << "UPDATE Inventory.tbPharmaCounter" << 2;
+        // The slips of a save take their numbers at once.
+        QTest::newRow("number counter") << "UPDATE Inventory.tbPharmaCounter" << 1;
         QTest::newRow("the last slip's lines") << "INSERT INTO Inventory.tbInvStockcard" << 3;
         QTest::newRow("stock moved") << "UPDATE Inventory.tbInvent" << 3;
         QTest::newRow("request served")

@@ -22,6 +22,7 @@
 #include "platform/libraries/DrugCatalog.h"
 #include "platform/libraries/DrugPicker.h"
 #include "platform/ui/FlexGrid.h"
+#include "posting/ChargeSlipPosting.h"
 #include "posting/EntryShellRules.h"
 #include "posting/SaveChecks.h"
 #include "records/PostedSlipReprint.h"
@@ -32,6 +33,7 @@
 #include "tests/records/ReprintCompare.h"
 #include "tests/requests/RequestFixture.h"
 #include "tests/support/DbTestCase.h"
+#include "tests/support/HeldFolder.h"
 #include "tests/support/Printouts.h"
 
 using namespace testsupport;
@@ -291,6 +293,40 @@ private Q_SLOTS:
         f.Unload(ui::vbFormCode);
     }
 
+    // Another program holds the data folder, stopped in its save (in its
+    // COMMIT, or in its writes with the next charge slip claimed), as the
+    // pharmacist saves the requests: one wait and one box, and the slip
+    // label says that the number is taken at the save, never the slip
+    // shown, which that program may be taking.  Nothing is posted; once the
+    // folder is free the save posts under the slip shown.
+    void aHeldFolderCostsOneWaitAndOneBox_data() {
+        QTest::addColumn<bool>("inItsWrites");
+        QTest::newRow("in its COMMIT") << false;
+        QTest::newRow("in its writes, the slip taken") << true;
+    }
+    void aHeldFolderCostsOneWaitAndOneBox() {
+        if (tdb->settings().backend != db::Backend::SQLite) QSKIP("programs on a SQLite data folder");
+        QFETCH(bool, inItsWrites);
+        NurseRequestForm& f = focused(true);
+        const QString shown = vb::Trim(header(f, 5));
+        const HeldFolder::Pressed pressed = HeldFolder::pressWhileHeld(
+            *tdb, HeldFolder::command(0, button(f, "cmdSave")), inItsWrites ? kClaimNextNumber : QString(),
+            {QStringLiteral("DispensingChargeSlip")});
+        QVERIFY2(pressed.oneWaitOneBox(), qPrintable(pressed.report()));
+        QVERIFY(f.isLoaded());
+        QCOMPARE(header(f, 5), QLatin1Char(' ') + posting::kNumberAtNextSave);
+        QCOMPARE(scalar(c(), QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard")), 0);
+        // (Save waits for the grid to enable it again, as after any failed
+        // save of this screen.)
+        Messages none;
+        f.cmdSave_Click();
+        settle();
+        VERIFY_MESSAGES(none);
+        QVERIFY(c().scalar(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard WHERE RefNum = ?"),
+                           {shown})
+                    .toInt() > 0);
+    }
+
     // Another workstation served the screen's first request meanwhile, under
     // the slip number the out-patient screen shows: Save (or Print/Save) is
     // refused with what was done, nothing is posted or printed, and the
@@ -488,32 +524,82 @@ private Q_SLOTS:
         if (f.isLoaded()) f.Unload(ui::vbFormCode);
     }
 
-    // Another workstation served what the screen was to post, and the
-    // save was refused.  With no line left at all, Save, Print/Save and
-    // Cancel Request are disabled (entering the grid does not enable them),
-    // Delay Request says the line is empty, Print Barcode says there is
-    // nothing to post, and Exit closes without a question.  With
-    // only a delayed line left, Print/Save says there is nothing to post,
-    // and so does a Save after a Print/Save (which keeps the screen open);
-    // nothing is posted or printed.  A plain Save of such a screen closes
-    // it, as it always has.
+    // Nothing left to post.  Another workstation served what the screen
+    // was to post, and the save was refused: with no line left at all,
+    // Save, Print/Save and Cancel Request are disabled (entering the grid
+    // does not enable them), Delay Request says the line is empty, Print
+    // Barcode says there is nothing to post, and Exit closes without a
+    // question.  With only a delayed line left, or every line cancelled
+    // here, Save and Print/Save each say there is nothing to post, whichever
+    // came first, and the screen stays open; nothing is posted or printed,
+    // and Exit closes it without a question.
     void nothingLeftToPost_data() {
         QTest::addColumn<bool>("inPatient");
-        QTest::addColumn<bool>("printSave");  // the refused save
-        QTest::addColumn<bool>("delayed");    // line 2 delayed beforehand
-        QTest::newRow("in-patient, Save, every request served") << true << false << false;
-        QTest::newRow("out-patient, Print/Save, every request served") << false << true << false;
-        QTest::newRow("in-patient, Print/Save, a delayed line left") << true << true << true;
-        QTest::newRow("out-patient, Save, a delayed line left") << false << false << true;
+        QTest::addColumn<bool>("printSave");  // the first save
+        QTest::addColumn<QString>("left");    // what became of the lines
+        QTest::newRow("in-patient, Save, every request served") << true << false << "served";
+        QTest::newRow("out-patient, Print/Save, every request served") << false << true << "served";
+        QTest::newRow("in-patient, Print/Save, a delayed line left") << true << true << "delayed";
+        QTest::newRow("out-patient, Save, a delayed line left") << false << false << "delayed";
+        QTest::newRow("in-patient, Save, every line cancelled") << true << false << "cancelled";
+        QTest::newRow("out-patient, Save, every line cancelled") << false << false << "cancelled";
+        QTest::newRow("in-patient, Print/Save, every line cancelled") << true << true << "cancelled";
     }
     void nothingLeftToPost() {
         QFETCH(bool, inPatient);
         QFETCH(bool, printSave);
-        QFETCH(bool, delayed);
+        QFETCH(QString, left);
         const RequestScreen screen = inPatient ? RequestScreen::InPatient : RequestScreen::OutPatient;
         NurseRequestForm& f = focused(inPatient);
         QCOMPARE(f.lines().lineCount(), 2);
         Messages messages;
+        const auto nothingPosted = [&](int posted) {
+            QVERIFY(spooledPdfs(spool()).isEmpty());
+            QCOMPARE(scalar(c(), QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard")), posted);
+        };
+        // The button says `message`, the screen stays open, and nothing is
+        // posted or printed.
+        // Each step goes on only while the ones before it held: a screen
+        // closed by a failed step is not worked on.
+        const auto told = [&](const char* name, const QString& message, int posted) {
+            if (QTest::currentTestFailed()) return;
+            messages.expect(message, ui::vbInformation);
+            button(f, name)->click();
+            settle();
+            VERIFY_MESSAGES(messages);
+            QVERIFY(f.isLoaded());
+            nothingPosted(posted);
+        };
+        const auto exitCloses = [&] {
+            if (QTest::currentTestFailed()) return;
+            button(f, "cmdClose")->click();
+            settle();
+            VERIFY_MESSAGES(messages);
+            QVERIFY(!f.isLoaded());
+            QVERIFY(f.CancelledForm);
+        };
+
+        if (left == QLatin1String("cancelled")) {
+            for (int row = 1; row <= 2; ++row) {
+                editAt(f, row, 2);
+                messages.expect(requests::kCancelQuestion, ui::vbYes);
+                button(f, "cmdCancel")->click();
+                settle();
+                VERIFY_MESSAGES(messages);
+            }
+            QCOMPARE(scalar(c(), QStringLiteral("SELECT COUNT(*) FROM Station.tbNurseCommunicationFile WHERE "
+                                                "RecordStatus = 'C'")),
+                     2);
+            const int posted = scalar(c(), QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard"));
+            editAt(f, 1, 5);
+            QVERIFY(button(f, "cmdSave")->isEnabled());
+            told(printSave ? "cmdPrintSave" : "cmdSave", posting::kNoLineToPost, posted);
+            told(printSave ? "cmdSave" : "cmdPrintSave", posting::kNoLineToPost, posted);
+            exitCloses();
+            return;
+        }
+
+        const bool delayed = left == QLatin1String("delayed");
         if (delayed) {
             editAt(f, 2, 3);
             messages.expect(kDelayQuestion, ui::vbYes);
@@ -539,56 +625,27 @@ private Q_SLOTS:
         settle();
         VERIFY_MESSAGES(messages);
         QVERIFY(f.isLoaded());
-        // The button says `message`, and nothing is posted or printed.
-        const auto told = [&](const char* name, const QString& message) {
-            messages.expect(message, ui::vbInformation);
-            button(f, name)->click();
-            settle();
-            VERIFY_MESSAGES(messages);
-            QVERIFY(f.isLoaded());
-            QVERIFY(spooledPdfs(spool()).isEmpty());
-            QCOMPARE(scalar(c(), QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard")), posted);
-        };
 
         if (!delayed) {
             QVERIFY(f.lines().BlankRow(1));
             editAt(f, 1, 5);
             for (const char* name : {"cmdSave", "cmdPrintSave", "cmdCancel"})
                 QVERIFY2(!button(f, name)->isEnabled(), name);
-            told("cmdDelay", posting::kEmptyLine);
-            if (inPatient) told("cmdPrintBarCode", posting::kNothingToPost);
-            button(f, "cmdClose")->click();
-            settle();
-            VERIFY_MESSAGES(messages);
-            QVERIFY(!f.isLoaded());
-            QVERIFY(f.CancelledForm);
+            told("cmdDelay", posting::kEmptyLine, posted);
+            if (inPatient) told("cmdPrintBarCode", posting::kNothingToPost, posted);
+            exitCloses();
             return;
         }
 
-        // Only the delayed line is left: Save and Print/Save stay enabled.
+        // Only the delayed line is left: Save and Print/Save stay enabled,
+        // and each says so, whether a Print/Save ran before or not.
         QCOMPARE(f.lines().lineCount(), 1);
         QCOMPARE(cell(f, 1, 3), kDelayed);
         editAt(f, 1, 5);
-        // Print/Save says so, whether a Print/Save ran before or not.
-        told("cmdPrintSave", posting::kNoLineToPost);
-        if (printSave) {
-            // Save after Print/Save keeps the screen open: it says so too.
-            told("cmdSave", posting::kNoLineToPost);
-            f.entrySaved = true;
-            f.Unload(ui::vbFormCode);
-            return;
-        }
-        // A plain Save closes the screen for the main window to list the
-        // patients again, without a question: the delayed line leaves its
-        // request open, as closing does, and nothing is left to post.
-        f.CancelledForm = true;
-        button(f, "cmdSave")->click();
-        settle();
-        VERIFY_MESSAGES(messages);
-        QVERIFY(!f.isLoaded());
-        QVERIFY(!f.CancelledForm);
-        QVERIFY(spooledPdfs(spool()).isEmpty());
-        QCOMPARE(scalar(c(), QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard")), posted);
+        told("cmdPrintSave", posting::kNoLineToPost, posted);
+        told("cmdSave", posting::kNoLineToPost, posted);
+        // The delayed line leaves its request open, as closing does.
+        exitCloses();
     }
 
     // A plain Save posts the lines under one slip, serves the requests,

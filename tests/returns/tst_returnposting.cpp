@@ -1,18 +1,24 @@
 // Posting credit memos and adjustment slips without a window: the rows a
 // document writes (stock card, number, counter, stock, late charges,
-// approver, remarks), the refusals that write nothing, a failure half-way,
-// and a return racing another workstation's on the same issued line.
+// approver, remarks, the print rows a Print/Save erases), the refusals that
+// write nothing, a failure half-way, a return racing another workstation's
+// on the same issued line (also between the save's reads and its writes),
+// and the save's two round trips.
 
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QThread>
 #include <QTest>
 #include <cmath>
 #include <limits>
 #include <tuple>
+#include <utility>
 
+#include "core/PrintStaging.h"
 #include "core/mdlMain.h"
 #include "platform/base/AppError.h"
 #include "platform/db/Connection.h"
+#include "platform/db/Pipeline.h"
 #include "returns/ReturnPosting.h"
 #include "returns/Returns.h"
 #include "tests/core/AccessFixture.h"
@@ -466,6 +472,150 @@ private Q_SLOTS:
         QCOMPARE(counter(c(), QStringLiteral("CreditMemo")), qint64(7));
     }
 
+    // Another workstation takes part of a line back between this save's
+    // reads and its writes (on SQLite, where the save reads inside its
+    // hold on the data folder, just before it): this save writes nothing
+    // and is told, as if it had read it, which line gives back more than
+    // is left and how much is left.  Of the other series the check among
+    // the writes refuses it; of the same series its counter moved as well.
+    void aLineReturnedBetweenReadsAndWrites_data() {
+        QTest::addColumn<bool>("memo");
+        QTest::newRow("adjustment slip, the other a credit memo") << false;
+        QTest::newRow("credit memo, the other one too") << true;
+    }
+    void aLineReturnedBetweenReadsAndWrites() {
+        QFETCH(bool, memo);
+        const bool postgres = !c().dialect().isSQLite();
+        const ReturnSaveRules rules = SessionReturnRules();
+        std::unique_ptr<db::Connection> other = testsupport::anotherWorkstation(*tdb);
+        // Two of the three capsules of slip S2 still to give back.
+        ReturnDocument theirs = inPatientDocument();
+        theirs.hostId = QStringLiteral("WS-TEST-02");
+        theirs.entries = {entry(1, QStringLiteral("S2"), QStringLiteral("AMOX"), 3, 2, 25.00)};
+        ReturnPostingResult theirResult;
+        const auto otherReturns = [&] { theirResult = PostCreditMemo(*other, rules, theirs); };
+        if (!postgres) otherReturns();
+        bool between = postgres;
+        c().setStatementObserver([&](const QString& sql, const db::Params&) {
+            if (sql.contains(QStringLiteral("UPDATE Inventory.tbPharmaCounter")) &&
+                std::exchange(between, false))
+                otherReturns();
+        });
+        const auto forget = qScopeGuard([&] { c().setStatementObserver({}); });
+        ReturnDocument d = inPatientDocument();
+        d.entries = {entry(1, QStringLiteral("S1"), QStringLiteral("PARA"), 4, 1, 1.00),
+                     entry(2, QStringLiteral("S2"), QStringLiteral("AMOX"), 3, 2, 25.00)};
+        const ReturnPostingResult r =
+            memo ? PostCreditMemo(c(), rules, d) : PostAdjustmentSlip(c(), rules, d);
+        QVERIFY(!between);
+        QCOMPARE(int(theirResult.outcome), int(Outcome::Posted));
+        QCOMPARE(theirResult.number, QStringLiteral("CM000007"));
+        QCOMPARE(int(r.outcome), int(Outcome::MoreThanIssued));
+        QCOMPARE(r.refusedRow, 2);
+        QCOMPARE(r.left, 1.0);
+        QVERIFY(r.number.isEmpty());
+        // Nothing of this save: the other's line alone, the stock as it
+        // left it, no number of this one's series taken.
+        QCOMPARE(
+            count(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard WHERE DocKind IN (2, 3) AND "
+                                 "(CreditMemoNum IS NULL OR CreditMemoNum <> 'CM000001')")),
+            1);
+        QCOMPARE(stock(QStringLiteral("AMOX")), 102.0);
+        QCOMPARE(stock(QStringLiteral("PARA")), 50.0);
+        QCOMPARE(counter(c(), QStringLiteral("CreditMemo")), qint64(8));
+        QCOMPARE(counter(c(), QStringLiteral("AdjustmentSlip")), qint64(3));
+    }
+
+    // A save costs two round trips on PostgreSQL, the first of a session
+    // as a later one, whatever its lines: what it reads (the items, what
+    // each line has left, the patient's late-charge permit, the counter),
+    // then its writes and COMMIT.
+    void twoRoundTrips_data() {
+        QTest::addColumn<ReturnScreen>("screen");
+        QTest::addColumn<QString>("patient");
+        QTest::addColumn<int>("lines");
+        const auto in = ReturnScreen::InPatient, out = ReturnScreen::OutPatient;
+        QTest::newRow("in-patient, discharged, 3 lines") << in << "26000102" << 3;
+        QTest::newRow("in-patient, discharged, 150 lines") << in << "26000102" << 150;
+        QTest::newRow("visit open for late charges, 3 lines") << out << "26000202B" << 3;
+        QTest::newRow("visit open for late charges, 150 lines") << out << "26000202B" << 150;
+    }
+    void twoRoundTrips() {
+        QFETCH(ReturnScreen, screen);
+        QFETCH(QString, patient);
+        QFETCH(int, lines);
+        QList<QVariantMap> rows;
+        ReturnDocument d =
+            screen == ReturnScreen::InPatient ? inPatientDocument(patient) : outPatientDocument(patient);
+        d.approver = QStringLiteral("2001");
+        d.printSave = true;
+        d.numberShown = QStringLiteral("CM000007");
+        for (int i = 0; i < lines; ++i) {
+            const QString code = QStringLiteral("IT%1").arg(i, 3, 10, QLatin1Char('0'));
+            rows << item(code) << invent(code, QStringLiteral("20"), {{"StockOnHand", 10}})
+                 << returnfixture::issued(patient, code, QStringLiteral("S9"), 2, 20.00);
+            d.entries << entry(i + 1, QStringLiteral("S9"), code, 2, 1, 10.00);
+        }
+        insert(c(), rows);
+        const ReturnSaveRules rules = SessionReturnRules();
+        std::unique_ptr<db::Connection> fresh = testsupport::anotherWorkstation(*tdb);
+        for (const QString& number : {QStringLiteral("CM000007"), QStringLiteral("CM000008")}) {
+            const db::Pipeline::RoundTrips trips(*fresh);
+            const ReturnPostingResult r = PostCreditMemo(*fresh, rules, d);
+            if (!c().dialect().isSQLite()) QCOMPARE(trips.count(), 2);
+            QCOMPARE(int(r.outcome), int(Outcome::Posted));
+            QCOMPARE(r.number, number);
+            QCOMPARE(documentLines(c(), number).recordCount(), lines);
+        }
+        QCOMPARE(stock(QStringLiteral("IT000")), 12.0);
+    }
+
+    // A Print/Save erases, with its lines, the print rows its employee
+    // staged on this workstation for the patient under the number shown;
+    // a save that is refused, or no Print/Save, erases nothing.
+    void printSaveErasesTheStagedRows_data() {
+        QTest::addColumn<bool>("printSave");
+        QTest::addColumn<double>("quantity");
+        QTest::addColumn<bool>("erased");
+        QTest::newRow("Print/Save") << true << 1.0 << true;
+        QTest::newRow("Save") << false << 1.0 << false;
+        QTest::newRow("Print/Save refused") << true << 4.0 << false;
+    }
+    void printSaveErasesTheStagedRows() {
+        QFETCH(bool, printSave);
+        QFETCH(double, quantity);
+        QFETCH(bool, erased);
+        const QString patient = QStringLiteral("26000101");
+        const QString shown = QStringLiteral("CM000005");
+        const auto stage = [&](db::Connection& on, const QString& user, const QString& number,
+                               const QString& who) {
+            mdlMain::AppendCM(on, user, number, QStringLiteral("AMOXIL"), 1, 12.5, QStringLiteral("S2"), 5,
+                              who);
+        };
+        std::unique_ptr<db::Connection> other = testsupport::anotherWorkstation(*tdb);
+        stage(c(), QStringLiteral("1001"), shown, patient);
+        stage(c(), QStringLiteral("1001"), shown, patient);
+        stage(c(), QStringLiteral("1002"), shown, patient);
+        stage(c(), QStringLiteral("1001"), QStringLiteral("CM000004"), patient);
+        stage(c(), QStringLiteral("1001"), shown, QStringLiteral("26000102"));
+        stage(*other, QStringLiteral("1001"), shown, patient);
+        ReturnDocument d = inPatientDocument(patient);
+        d.printSave = printSave;
+        d.numberShown = shown;
+        d.entries = {entry(1, QStringLiteral("S2"), QStringLiteral("AMOX"), 3, quantity, 12.50 * quantity)};
+        const ReturnPostingResult r = PostCreditMemo(c(), SessionReturnRules(), d);
+        QCOMPARE(r.outcome == Outcome::Posted, quantity == 1.0);
+        const auto staged = [&] {
+            return count(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbPharmaCMPrint"));
+        };
+        QCOMPARE(staged(), erased ? 4 : 6);
+        QCOMPARE(
+            count(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbPharmaCMPrint WHERE UserID = '1001' AND "
+                                 "IdNum = ? AND RefNum = ? AND HostID = ?"),
+                  {patient, shown, QStringLiteral("WS-TEST-01")}),
+            erased ? 0 : 2);
+    }
+
     // The posting procedure takes exactly the values a posting record lists.
     void postingRefusesAnotherCount() {
         StockCardPosting p;
@@ -483,16 +633,19 @@ private Q_SLOTS:
         QCOMPARE(drug().QuantityIssued(QStringLiteral("26000101"), QStringLiteral("AMOX")), 15.0);
         QCOMPARE(drug().QuantityIssued(QStringLiteral("26000101"), QStringLiteral("SYR")), 0.0);
         QCOMPARE(drug().QuantityIssued(QStringLiteral("26000101"), QString()), 0.0);
-        db::Transaction tx(c());
-        QCOMPARE(
-            issued().HoldReturnable(QStringLiteral("26000101"), QStringLiteral("S2"), QStringLiteral("AMOX")),
-            3.0);
-        QCOMPARE(
-            issued().HoldReturnable(QStringLiteral("26000101"), QStringLiteral("S1"), QStringLiteral("AMOX")),
-            10.0);
-        QCOMPARE(
-            issued().HoldReturnable(QStringLiteral("26000102"), QStringLiteral("S1"), QStringLiteral("AMOX")),
-            0.0);
+        // What the save reads: by slip and item as given, trimmed; none of
+        // an item the slip did not issue, or of another patient's slip.
+        const QList<IssuedStock::SlipItem> slipItems{{QStringLiteral("S2"), QStringLiteral("AMOX")},
+                                                     {QStringLiteral(" S1"), QStringLiteral("AMOX ")},
+                                                     {QStringLiteral("S1"), QStringLiteral("SYR")},
+                                                     {QStringLiteral("S3"), QStringLiteral("AMOX")}};
+        const IssuedStock::Returnable left =
+            IssuedStock::ReturnableNow(c(), QStringLiteral("26000101"), slipItems);
+        QCOMPARE(left.size(), 4);
+        QCOMPARE(left.value(slipItems.at(0)), 3.0);
+        QCOMPARE(left.value(slipItems.at(1)), 10.0);
+        QCOMPARE(left.value(slipItems.at(2)), 0.0);
+        QCOMPARE(left.value(slipItems.at(3)), 0.0);
     }
 
     // The counters: distinct series, read without moving.

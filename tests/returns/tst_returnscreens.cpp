@@ -11,17 +11,20 @@
 #include <QTableWidget>
 #include <QTest>
 
+#include "core/PrintStaging.h"
 #include "core/mdlMain.h"
 #include "platform/libraries/DocumentCounters.h"
 #include "platform/libraries/DrugCatalog.h"
 #include "platform/libraries/InPatientRecord.h"
 #include "platform/ui/AccessKeys.h"
 #include "platform/ui/FlexGrid.h"
+#include "posting/ChargeSlipPosting.h"
 #include "returns/frmReturn.h"
 #include "returns/frmReturnOP.h"
 #include "tests/returns/ReturnDriver.h"
 #include "tests/returns/ReturnFixture.h"
 #include "tests/support/DbTestCase.h"
+#include "tests/support/HeldFolder.h"
 
 using namespace testsupport;
 using namespace returnfixture;
@@ -557,6 +560,37 @@ private Q_SLOTS:
         QCOMPARE(documentRows(saved), 1);
     }
 
+    // Another program holds the data folder, stopped in its save (in its
+    // COMMIT, or in its writes with the next credit memo claimed) as the
+    // pharmacist saves the return: one wait and one box, and the number
+    // label says that the number is taken at the save, never CM000007,
+    // which that program may be taking.  Nothing is posted; once the folder
+    // is free the save posts under CM000007.
+    void aHeldFolderCostsOneWaitAndOneBox_data() {
+        QTest::addColumn<bool>("inItsWrites");
+        QTest::newRow("in its COMMIT") << false;
+        QTest::newRow("in its writes, the memo taken") << true;
+    }
+    void aHeldFolderCostsOneWaitAndOneBox() {
+        if (tdb->settings().backend != db::Backend::SQLite) QSKIP("programs on a SQLite data folder");
+        QFETCH(bool, inItsWrites);
+        Messages messages;
+        Modals modals;
+        ReturnForm& f = inPatientWithALine(messages, modals, QStringLiteral("4"));
+        box(f, "txtRemarks")->setText(QStringLiteral("Patient allergic"));
+        QCOMPARE(label(f, 5), QStringLiteral(" CM000007"));
+        const HeldFolder::Pressed pressed = HeldFolder::pressWhileHeld(
+            *tdb, HeldFolder::command(0, button(f, "cmdSave")), inItsWrites ? kClaimNextNumber : QString(),
+            {DocumentCounters::creditMemoCounter().key});
+        QVERIFY2(pressed.oneWaitOneBox(), qPrintable(pressed.report()));
+        QCOMPARE(label(f, 5), QLatin1Char(' ') + posting::kNumberAtNextSave);
+        QCOMPARE(documentLines(c(), QStringLiteral("CM000007")).recordCount(), 0);
+        button(f, "cmdSave")->click();
+        settle();
+        VERIFY_MESSAGES(messages);
+        QCOMPARE(documentLines(c(), QStringLiteral("CM000007")).recordCount(), 1);
+    }
+
     // With validation on, the save asks a supervisor first and records who
     // approved; a refused prompt posts nothing.
     void validation_data() {
@@ -657,6 +691,12 @@ private Q_SLOTS:
         typeInEditor(f, QStringLiteral("4"));
         press(Qt::Key_Return);
         receiver(f, QStringLiteral("1002"));
+        // Print rows an earlier print left under this employee, patient and
+        // number go with the save; another employee's stay.
+        const QString patient = inPatient ? QStringLiteral("26000101") : QStringLiteral("26000201B");
+        for (const QString& user : {mdlMain::gEmployeeCode, QStringLiteral("2001")})
+            mdlMain::AppendCM(c(), user, number, QStringLiteral("STALE"), 1, 1, QStringLiteral("S0"), 1,
+                              patient);
         // The buttons with pictures have their keys; the reason is typed,
         // with a letter pressed with Alt that no control has, and
         // Print/Save Entry pressed by its key from the reason box.
@@ -675,6 +715,9 @@ private Q_SLOTS:
         VERIFY_MESSAGES(messages);
         VERIFY_MODALS(modals);
         QCOMPARE(documentRows(number), 1);
+        const db::Recordset staged = c().query(QStringLiteral("SELECT UserID FROM Inventory.tbPharmaCMPrint"));
+        QCOMPARE(staged.recordCount(), 1);
+        QCOMPARE(staged.text(QStringLiteral("UserID")), QStringLiteral("2001"));
         const QStringList pdfs = spooledPdfs(spool());
         QCOMPARE(pdfs.size(), 1);
         QVERIFY2(pdfs.first().startsWith(file.section(QLatin1Char('.'), 0, 0) + QLatin1Char('.')),

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QLineEdit>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -189,7 +190,7 @@ TestDatabase::~TestDatabase() {
     }
 }
 
-db::ConnectionSettings TestDatabase::emptyPlace() {
+db::ConnectionSettings TestDatabase::emptyPlace(const QString& templateDatabase) {
     db::ConnectionSettings s = ownerSettings_;
     if (s.backend == db::Backend::SQLite) {
         auto dir = std::make_shared<QTemporaryDir>();
@@ -199,10 +200,24 @@ db::ConnectionSettings TestDatabase::emptyPlace() {
     }
     s.databaseName = pgDatabase_ + QStringLiteral("_x%1").arg(extraPgDatabases_.size() + 1);
     QSqlQuery q(QSqlDatabase::database(pgAdmin_));
-    if (!q.exec(QStringLiteral("CREATE DATABASE %1").arg(s.databaseName)))
+    if (!q.exec(QStringLiteral("CREATE DATABASE %1").arg(s.databaseName) +
+                (templateDatabase.isEmpty() ? QString() : QStringLiteral(" TEMPLATE ") + templateDatabase)))
         qFatal("cannot create a scratch database: %s", qPrintable(q.lastError().text()));
     extraPgDatabases_ << s.databaseName;
     return s;
+}
+
+void TestDatabase::dropPlace(const db::ConnectionSettings& place) {
+    if (place.backend == db::Backend::SQLite) {
+        QDir(place.dataFolder).removeRecursively();
+        return;
+    }
+    if (!extraPgDatabases_.removeAll(place.databaseName)) return;
+    QSqlQuery q(QSqlDatabase::database(pgAdmin_));
+    const QDeadlineTimer bound(5000);
+    while (!q.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(place.databaseName)) &&
+           !bound.hasExpired())
+        QThread::msleep(20);
 }
 
 void TestDatabase::reset() {

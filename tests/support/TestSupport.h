@@ -60,8 +60,11 @@ public:
     void loadDemo(int scale = 1, const QString& setup = {});
     // Settings of a new, empty place for hospital databases (a folder on
     // SQLite, an empty database on PostgreSQL, under the owner role),
-    // cleaned up with this object.
-    db::ConnectionSettings emptyPlace();
+    // cleaned up with this object.  PostgreSQL: `templateDatabase` (a
+    // database nobody is connected to) makes it a copy of that one.
+    db::ConnectionSettings emptyPlace(const QString& templateDatabase = QString());
+    // Removes a place emptyPlace() made, at once (a test that makes many).
+    void dropPlace(const db::ConnectionSettings& place);
 
     // Folder where printing goes (a PDF per print job).
     QString spoolFolder() const { return spool_.path(); }

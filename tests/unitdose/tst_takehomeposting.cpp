@@ -205,15 +205,17 @@ private Q_SLOTS:
         TakeHomeLines entry = loadLines(QStringLiteral("26000301"));
         QStringList printedAfter;
         const TakeHomeSaveResult result =
-            PostTakeHome(mdlMain::gDrug->Drug, entry, header(maxLines), [&](const QString& slip) {
-                // Each pass has committed when its slip is handed over.
-                printedAfter << slip + QLatin1Char(':') +
-                                    QString::number(
-                                        c().scalar(
-                                               QStringLiteral("SELECT COUNT(*) FROM "
-                                                              "Inventory.tbInvStockcard WHERE RefNum = ?"),
-                                               {slip})
-                                            .toInt());
+            PostTakeHome(mdlMain::gDrug->Drug, entry, header(maxLines), [&](const QStringList& slips) {
+                for (const QString& slip : slips) {
+                    // Each pass has committed when its slip is handed over.
+                    printedAfter << slip + QLatin1Char(':') +
+                                        QString::number(
+                                            c().scalar(QStringLiteral(
+                                                           "SELECT COUNT(*) FROM "
+                                                           "Inventory.tbInvStockcard WHERE RefNum = ?"),
+                                                       {slip})
+                                                .toInt());
+                }
             });
         QCOMPARE(result.slips, slips);
         QVERIFY(result.handled);
@@ -375,7 +377,8 @@ private Q_SLOTS:
         });
         QStringList slips;
         const auto failure = failureOf([&] {
-            PostTakeHome(mdlMain::gDrug->Drug, entry, header(2), [&](const QString& slip) { slips << slip; });
+            PostTakeHome(mdlMain::gDrug->Drug, entry, header(2),
+                         [&](const QStringList& posted) { slips << posted; });
         });
         QCOMPARE(failure.first, QStringLiteral("The choice log is full."));
         QVERIFY(slips.isEmpty());

@@ -14,11 +14,13 @@
 #include "platform/libraries/PickListDialog.h"
 #include "platform/libraries/SessionUser.h"
 #include "platform/ui/Screens.h"
+#include "posting/ChargeSlipPosting.h"
 #include "posting/EntryShellRules.h"
 #include "posting/ScanCheck.h"
 #include "records/frmListDrugs.h"
 #include "tests/records/ReprintCompare.h"
 #include "tests/support/DbTestCase.h"
+#include "tests/support/HeldFolder.h"
 #include "tests/support/Rows.h"
 #include "tests/unitdose/TakeHomeDriver.h"
 #include "tests/unitdose/TakeHomeFixture.h"
@@ -1248,6 +1250,43 @@ private Q_SLOTS:
         // A plain save prints nothing.
         QVERIFY(spooledPdfs(spool()).isEmpty());
         VERIFY_MESSAGES(messages);
+    }
+
+    // Another program holds the data folder, stopped in its save (in its
+    // COMMIT, or in its writes with the next charge slip claimed), as the
+    // pharmacist saves: one wait and one box, and the slip label says that
+    // the number is taken at the save, never 0000120, which that program may
+    // be taking.
+    // Nothing is posted; once the folder is free the save posts under
+    // 0000120 and closes the screen.
+    void aHeldFolderCostsOneWaitAndOneBox_data() {
+        QTest::addColumn<bool>("inItsWrites");
+        QTest::newRow("in its COMMIT") << false;
+        QTest::newRow("in its writes, the slip taken") << true;
+    }
+    void aHeldFolderCostsOneWaitAndOneBox() {
+        if (tdb->settings().backend != db::Backend::SQLite) QSKIP("programs on a SQLite data folder");
+        QFETCH(bool, inItsWrites);
+        frmCommEntryPres& f = open(QStringLiteral("26000301"));
+        QCOMPARE(label(f, 5), QStringLiteral(" 0000120"));
+        const HeldFolder::Pressed pressed = HeldFolder::pressWhileHeld(
+            *tdb, HeldFolder::command(0, button(f, "cmdSave")), inItsWrites ? kClaimNextNumber : QString(),
+            {QStringLiteral("DispensingChargeSlip")});
+        QVERIFY2(pressed.oneWaitOneBox(), qPrintable(pressed.report()));
+        QVERIFY(f.isLoaded());
+        QCOMPARE(label(f, 5), QLatin1Char(' ') + posting::kNumberAtNextSave);
+        QCOMPARE(c().scalar(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard")).toInt(), 0);
+        // (Save waits for the grid to enable it again, as after any failed
+        // save of this screen.)
+        Messages none;
+        f.cmdSave_Click();
+        settle();
+        VERIFY_MESSAGES(none);
+        QVERIFY(!f.isLoaded());
+        QCOMPARE(c().scalar(QStringLiteral(
+                                "SELECT COUNT(*) FROM Inventory.tbInvStockcard WHERE RefNum = '0000120'"))
+                     .toInt(),
+                 3);
     }
 
     // A refused Print/Save prints no slip, yet prints the prescription and

@@ -31,6 +31,7 @@
 #include "tests/records/ReprintCompare.h"
 #include "tests/support/DbTestCase.h"
 #include "tests/support/GridHands.h"
+#include "tests/support/HeldFolder.h"
 #include "tests/support/KeyHands.h"
 #include "tests/support/Printouts.h"
 #include "tests/unitdose/UnitDoseFixture.h"
@@ -137,14 +138,10 @@ class TestUDEntry : public DbTestCase {
         s.now = a->serverNow();
         unitdose::UnitDoseSaveRules rules;
         rules.counter = slips();
-        rules.isUsed = [&a](const QString& n) {
-            return !a->query(QStringLiteral("SELECT 1 FROM Inventory.tbInvStockcard WHERE RefNum = ?"), {n})
-                        .eof();
-        };
-        rules.pricesIn = [](const QStringList& codes) {
+        rules.pricesIn = [](const QStringList& codes) -> std::function<QHash<QString, double>()> {
             QHash<QString, double> prices;
             for (const QString& code : codes) prices.insert(code, 1.0);
-            return prices;
+            return [prices] { return prices; };
         };
         return unitdose::SaveUnitDose(*a, lines, s, rules).slip;
     }
@@ -656,6 +653,71 @@ private Q_SLOTS:
         QVERIFY(screen().isLoaded());
         QCOMPARE(stockLines(), 0);
         QCOMPARE(label(5), QStringLiteral(" 0012001"));
+    }
+
+    // Another program holds the data folder, stopped in its save, as the
+    // pharmacist saves or prints the doses, by Save's key or a click, from
+    // the Code cell's editor or from the grid with the editor closed: one
+    // wait of the bound and one box.  Nothing is posted; the slip label
+    // says that the number is taken at the save: never the number shown
+    // before, which the other program, stopped in its writes, has taken
+    // (the files still show it as the next), nor read with a second wait.
+    // The keys answer again after the box: once the folder is free, the
+    // same key or click saves (and prints) and closes the screen.  (Before,
+    // the label kept the number shown; Alt+S on the grid opened the Code
+    // cell's editor first.)  Print has no key of its own here: its P is
+    // the Previous Orders' as well.
+    void aHeldFolderCostsOneWaitAndOneBox_data() {
+        QTest::addColumn<bool>("byKey");        // Alt+S; else the button clicked
+        QTest::addColumn<QString>("name");      // of the button
+        QTest::addColumn<bool>("onTheGrid");    // the editor closed, the grid on line 1's Code
+        QTest::addColumn<bool>("inItsWrites");  // else in its COMMIT
+        QTest::newRow("Alt+S") << true << "cmdSave" << false << false;
+        QTest::newRow("Save clicked") << false << "cmdSave" << false << false;
+        QTest::newRow("Print clicked") << false << "cmdPrintSave" << false << false;
+        QTest::newRow("Alt+S on the grid") << true << "cmdSave" << true << false;
+        QTest::newRow("Alt+S, the number taken") << true << "cmdSave" << false << true;
+        QTest::newRow("Print clicked, the number taken") << false << "cmdPrintSave" << false << true;
+    }
+    void aHeldFolderCostsOneWaitAndOneBox() {
+        if (tdb->settings().backend != db::Backend::SQLite) QSKIP("programs on a SQLite data folder");
+        QFETCH(bool, byKey);
+        QFETCH(QString, name);
+        QFETCH(bool, onTheGrid);
+        QFETCH(bool, inItsWrites);
+        open();
+        QCOMPARE(label(5), QLatin1Char(' ') + kFirstSlip);
+        QVERIFY(editor()->isVisible());
+        QCOMPARE(grid()->Row(), 1);
+        QCOMPARE(grid()->Col(), 1);
+        if (onTheGrid) {
+            screen().grid().hideEditor(true);
+            settle();
+            QCOMPARE(QApplication::focusWidget(), grid());
+        }
+        QPushButton* b = button(qPrintable(name));
+        QVERIFY(b->isEnabled());
+        const auto act = HeldFolder::command(byKey ? Qt::Key_S : 0, b);
+        const HeldFolder::Pressed pressed =
+            HeldFolder::pressWhileHeld(*tdb, act, inItsWrites ? kClaimNextNumber : QString(), {slips().key});
+        QVERIFY2(pressed.oneWaitOneBox(), qPrintable(pressed.report()));
+        QVERIFY(screen().isLoaded());
+        QCOMPARE(label(5), QLatin1Char(' ') + posting::kNumberAtNextSave);
+        QCOMPARE(onTheGrid, !editor()->isVisible());
+        QCOMPARE(stockLines(), 0);
+
+        Messages none;
+        act();
+        settle();
+        VERIFY_MESSAGES(none);
+        QVERIFY(!screen().isLoaded());
+        QCOMPARE(stockLines(), 3);
+        QCOMPARE(
+            c().scalar(QStringLiteral("SELECT DISTINCT RefNum FROM Inventory.tbInvStockcard WHERE IdNum = ?"),
+                       {kAdmission})
+                .toString(),
+            kFirstSlip);
+        QCOMPARE(spooledPdfs(tdb->spoolFolder()).size(), name == QLatin1String("cmdPrintSave") ? 1 : 0);
     }
 
     // Workstation A prints the patient's dose after this screen listed it.

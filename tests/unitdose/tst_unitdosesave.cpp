@@ -73,15 +73,15 @@ class TestUnitDoseSave : public DbTestCase {
     UnitDoseSaveRules rules() {
         UnitDoseSaveRules r;
         r.counter = slips();
-        r.isUsed = [this](const QString& n) {
-            return !c().query(QStringLiteral("SELECT 1 FROM Inventory.tbInvStockcard WHERE RefNum = ?"), {n})
-                        .eof();
-        };
-        r.pricesIn = [this](const QStringList& codes) {
-            QHash<QString, double> prices;
-            const auto found = catalog.Drug.SearchDrugs(codes, DrugRecord::defaultLocation());
-            for (auto f = found.cbegin(); f != found.cend(); ++f) prices.insert(f.key(), f->SellingPriceIn);
-            return prices;
+        r.pricesIn = [this](const QStringList& codes) -> std::function<QHash<QString, double>()> {
+            const auto found = catalog.Drug.SearchDrugsLater(codes, DrugRecord::defaultLocation());
+            return [found] {
+                QHash<QString, double> prices;
+                const auto drugs = found();
+                for (auto f = drugs.cbegin(); f != drugs.cend(); ++f)
+                    prices.insert(f.key(), f->SellingPriceIn);
+                return prices;
+            };
         };
         return r;
     }
@@ -339,10 +339,13 @@ private Q_SLOTS:
         const auto kind = [&](const char* pattern) {
             return int(twenty.filter(QRegularExpression(QString::fromLatin1(pattern))).size());
         };
-        QCOMPARE(kind("^SELECT .*FROM Inventory\\.tbInvStockcard .*TransCode"), 2);
+        // The doses asked before the question and read with the save's
+        // reads, then checked unchanged among its writes; the orders read,
+        // then held and checked.
+        QCOMPARE(kind("^SELECT .*FROM Inventory\\.tbInvStockcard .*TransCode"), 3);
         QCOMPARE(kind("Inventory\\.tbInvMaster"), 1);
-        QCOMPARE(kind("^SELECT .*FROM Station\\.tbNurseUnitDose"), 1);
-        QCOMPARE(kind("^INSERT INTO Inventory\\.tbInvStockcard"), 1);
+        QCOMPARE(kind("^SELECT .*FROM \\(?(SELECT ItemID FROM )?Station\\.tbNurseUnitDose"), 2);
+        QCOMPARE(kind("INSERT INTO Inventory\\.tbInvStockcard"), 1);
         QCOMPARE(kind("^UPDATE Inventory\\.tbInvent "), 1);
         QCOMPARE(stockCard().size(), 21);
         for (int i = 0; i < 21; ++i) QCOMPARE(stock(qPrintable(extraItem(i))), 1000.0 - 2);

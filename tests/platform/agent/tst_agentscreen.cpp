@@ -1,18 +1,17 @@
 // The announcement characters on a real X display, as the pharmacist sees
 // them on a plain desktop without a compositor: around the figure the
 // window behind shows (no black square), and a screen opened after the
-// character comes over it.  Runs on the display named by
-// PHARMACY_TEST_X_DISPLAY (for example an Xvfb with openbox); skipped where
-// none is named.
+// character comes over it.  Runs on the tests' X display (an Xvfb with
+// openbox, tests/support/XDisplay.h).
 
 #include <QApplication>
 #include <QImage>
 #include <QScreen>
 #include <QTest>
-#include <cstdio>
 
 #include "platform/agent/AgentCharacter.h"
 #include "platform/agent/AgentPictures.h"
+#include "tests/support/XDisplay.h"
 
 using namespace agent;
 
@@ -119,13 +118,7 @@ private Q_SLOTS:
 };
 
 int main(int argc, char** argv) {
-    const QByteArray display = qgetenv("PHARMACY_TEST_X_DISPLAY");
-    if (display.isEmpty()) {
-        std::puts("SKIP: no X display named in PHARMACY_TEST_X_DISPLAY");
-        return 77;
-    }
-    qputenv("DISPLAY", display);
-    qputenv("QT_QPA_PLATFORM", "xcb");
+    if (!testsupport::useTestXDisplay()) return 1;
     QApplication app(argc, argv);
     TestAgentScreen tc;
     return QTest::qExec(&tc, argc, argv);

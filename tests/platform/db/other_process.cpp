@@ -2,7 +2,8 @@
 // do to a SQLite data folder:
 //
 //   other_process program FOLDER [--unchecked]
-//     Another program on the data folder FOLDER: it opens it as the program
+//     Another program on the data folder FOLDER (or on the PostgreSQL server
+//     a connection string in its place names): it opens it as the program
 //     does and checks its files (unless --unchecked: a program that writes
 //     through SQLite without checking or noting anything, as the sqlite3
 //     shell), prints "READY", then reads commands, one a line:
@@ -161,8 +162,14 @@ int exclusive(const QString& folder) {
 
 int program(const QString& folder, bool checked) {
     db::ConnectionSettings settings;
-    settings.backend = db::Backend::SQLite;
-    settings.dataFolder = folder;
+    // A PostgreSQL server's connection string in place of the folder.
+    if (folder.contains(QLatin1Char('='))) {
+        settings = db::ConnectionSettings::fromPostgresConnInfo(folder);
+        checked = false;
+    } else {
+        settings.backend = db::Backend::SQLite;
+        settings.dataFolder = folder;
+    }
     settings.workstation = QStringLiteral("OTHER");
     std::unique_ptr<db::Connection> c;
     try {

@@ -9,6 +9,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/NumberCounter.h"
 #include "platform/db/Pipeline.h"
+#include "platform/db/Retry.h"
 #include "tests/support/TestSupport.h"
 
 using testsupport::TestDatabase;
@@ -112,44 +113,98 @@ private Q_SLOTS:
         QCOMPARE(lines(QStringLiteral("S1")), 1);
     }
 
-    // A write's check is handed the rows it changed, and its refusal (work
-    // another workstation took) rolls the whole save back, the number
-    // included; the connection goes on.
-    void aCheckRefusesTheSave_data() {
-        QTest::addColumn<bool>("claimFirst");
-        QTest::newRow("the claim before the number") << true;
-        QTest::newRow("the claim after the number") << false;
+    // A write that does not find what it expects refuses the whole save
+    // where it runs, also when it goes with the COMMIT: the refusal is told
+    // once the save was rolled back (its words read outside the save),
+    // nothing of the save is kept, the counter stays, and the connection
+    // goes on.  A waiver that holds lets the write find nothing.
+    void aWriteRefusesTheSave_data() {
+        QTest::addColumn<bool>("counts");
+        QTest::addColumn<bool>("atLeast");
+        QTest::addColumn<bool>("waived");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("a write that must change one row") << false << false << false << true;
+        QTest::newRow("a write that must change some") << false << true << false << true;
+        QTest::newRow("a count that must be one") << true << false << false << true;
+        QTest::newRow("a write waived where nothing was on file") << false << true << true << false;
     }
-    void aCheckRefusesTheSave() {
-        QFETCH(bool, claimFirst);
-        int seen = -1;
-        const auto claimWork = [&] {
-            db::Pipeline::write(
-                c(), QStringLiteral("UPDATE Inventory.tbInvStockcard SET Quantity = 0 WHERE RefNum = ?"),
-                {QStringLiteral("NONE")}, [&](int changed) {
-                    seen = changed;
-                    if (changed != 1) throw AppError(QString(), QStringLiteral("taken"), dbErrWorkTaken);
-                });
+    void aWriteRefusesTheSave() {
+        QFETCH(bool, counts);
+        QFETCH(bool, atLeast);
+        QFETCH(bool, waived);
+        QFETCH(bool, refused);
+        qint64 seen = -1;
+        int depthWhenTold = -1;
+        int linesWhenTold = -1;
+        const auto told = [&](qint64 found) {
+            seen = found;
+            depthWhenTold = c().transactionDepth();
+            linesWhenTold = lines();
+            throw AppError(QString(), QStringLiteral("taken"), dbErrWorkTaken);
         };
+        db::Expect expect = atLeast ? db::Expect::atLeast(1, told) : db::Expect::rows(1, told);
+        if (waived)
+            expect.unlessSql = QStringLiteral(
+                "SELECT 1 WHERE NOT EXISTS (SELECT 1 FROM Inventory.tbInvStockcard "
+                "WHERE RefNum = ?)");
+        expect.unlessParams = {QStringLiteral("NONE")};
         const auto [message, number] = testsupport::failureOf([&] {
-            db::Pipeline together(c());
-            db::Transaction tx(c());
-            if (claimFirst) claimWork();
-            const QString slip = db::claimNumber(c(), slips());
-            if (!claimFirst) claimWork();
-            db::Pipeline::write(c(), kInsertLine,
-                                {QStringLiteral("A1"), QStringLiteral("X"), slip, 1, c().serverNow()});
-            tx.commit();
+            db::retryOnConflict(c(), [&] {
+                db::Pipeline together(c());
+                db::Transaction tx(c());
+                const QString slip = db::claimNumber(c(), slips());
+                db::Pipeline::write(c(), kInsertLine,
+                                    {QStringLiteral("A1"), QStringLiteral("X"), slip, 1, c().serverNow()});
+                if (counts)
+                    db::Pipeline::check(
+                        c(), QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard WHERE RefNum = ?"),
+                        {QStringLiteral("NONE")}, expect);
+                else
+                    db::Pipeline::write(
+                        c(),
+                        QStringLiteral("UPDATE Inventory.tbInvStockcard SET Quantity = 0 WHERE RefNum = ?"),
+                        {QStringLiteral("NONE")}, expect);
+                tx.commit();
+            });
         });
+        if (!refused) {
+            QCOMPARE(message, QStringLiteral("<no error>"));
+            QCOMPARE(lines(), 1);
+            return;
+        }
         QCOMPARE(message, QStringLiteral("taken"));
         QCOMPARE(number, int(dbErrWorkTaken));
         QCOMPARE(seen, 0);
+        QCOMPARE(depthWhenTold, 0);
+        QCOMPARE(linesWhenTold, 0);
         QCOMPARE(lines(), 0);
         QCOMPARE(c().scalar(QStringLiteral("SELECT ChargeSlip FROM Inventory.tbChargeSlipTerminal")).toInt(),
                  100);
         QString slip;
         saveSlip(1, &slip);
         QCOMPARE(slip, QStringLiteral("100"));
+    }
+
+    // Reads asked apart go to the server together, in one round trip
+    // (PostgreSQL), each answered with its own rows, inside a save's
+    // transaction or before it.
+    void readsGoTogether() {
+        const db::Pipeline::RoundTrips trips(c());
+        db::Pipeline together(c());
+        const auto counter = db::Pipeline::later(
+            c(), QStringLiteral("SELECT ChargeSlip FROM Inventory.tbChargeSlipTerminal WHERE UserID = ?"),
+            {QStringLiteral("CS")});
+        const auto none = db::Pipeline::later(
+            c(), QStringLiteral("SELECT IdNum FROM Inventory.tbInvStockcard WHERE RefNum = ?"),
+            {QStringLiteral("X")});
+        const auto two = db::Pipeline::later(c(), QStringLiteral("SELECT 1 UNION ALL SELECT 2 ORDER BY 1"));
+        db::Pipeline::send(c());
+        QCOMPARE(counter->recordCount(), 1);
+        QCOMPARE(counter->field(0).toInt(), 100);
+        QVERIFY(none->eof());
+        QCOMPARE(two->recordCount(), 2);
+        QCOMPARE(two->value(1, 0).toInt(), 2);
+        if (postgres()) QCOMPARE(trips.count(), 1);
     }
 
     // A statement that fails among others sent with it fails the save as it

@@ -5,6 +5,8 @@
 #include <QTest>
 
 #include "core/mdlMain.h"
+#include "platform/db/Pipeline.h"
+#include "platform/db/Save.h"
 #include "platform/libraries/DrugCatalog.h"
 #include "platform/libraries/DrugPicker.h"
 #include "tests/support/TestSupport.h"
@@ -151,6 +153,19 @@ private Q_SLOTS:
             if (QTest::currentTestFailed()) return;
         }
         QCOMPARE(found, searched);
+        // The same asked among a save's reads: the same items, its
+        // statements in the save's one round trip of reads.
+        QSet<QString> amongReads;
+        int trips = -1;
+        db::save(c(), [&](db::Save& save) {
+            const db::Pipeline::RoundTrips counted(c());
+            const std::function<QSet<QString>()> items = DrugRecord::ItemsAt(save, codes, location);
+            save.sendReads();
+            trips = counted.count();
+            amongReads = items();
+        });
+        QCOMPARE(amongReads, searched);
+        if (!c().dialect().isSQLite()) QCOMPARE(trips, statements > 0 ? 1 : 0);
     }
 
     void searchDrugNeedsAConnection() {

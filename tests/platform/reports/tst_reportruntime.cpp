@@ -2123,15 +2123,11 @@ private slots:
         QVERIFY(viewer.currentPageText().contains(QLatin1String("Charge slip S010")));
     }
 
-    // The group tree highlights the group of the page shown, however the
-    // page was reached: the group clicked, on its own page (though another
-    // starts there before it); after the paging buttons, the first group
-    // printed on the page, or, on a page where none starts, the one that
-    // goes on from the pages before.  Never a group clicked before while
-    // another page shows.
-    void theGroupTreeFollowsThePageShown() {
+private:
+    // The patient's short slips, some sharing a page, one that runs over
+    // three pages: the report of their lines.
+    std::unique_ptr<reports::Report> slipsOfManyPages() {
         c().execute(QStringLiteral("DELETE FROM Inventory.tstReportLines"));
-        // Short slips, some sharing a page; one that runs over three pages.
         const QList<int> lines{3, 3, 30, 3, 150, 3, 3, 3, 40, 3, 3, 3};
         for (int slip = 0; slip < lines.size(); ++slip)
             for (int i = 0; i < lines[slip]; ++i)
@@ -2141,6 +2137,34 @@ private slots:
                         QDateTime(QDate(2026, 3, 2), QTime(8, 0)));
         auto r = open(linesPath_);
         r->parameter(QStringLiteral("@IDNUM")).SetCurrentValue(QStringLiteral("0000123"));
+        return r;
+    }
+    // The group the tree highlights; "(none)" when it highlights none.
+    static QString highlighted(const QTreeWidget* tree) {
+        const QTreeWidgetItem* item = tree->currentItem();
+        return item && item->isSelected() ? item->text(0) : QStringLiteral("(none)");
+    }
+    // A click on a group, once the tree, shown with the count, is laid out
+    // with the group in sight.
+    static void clickGroup(QTreeWidget* tree, QTreeWidgetItem* item) {
+        const auto inSight = [&] {
+            tree->scrollToItem(item);
+            const QRect at = tree->visualItemRect(item);
+            return !at.isEmpty() && tree->viewport()->rect().contains(at);
+        };
+        QTRY_VERIFY(inSight());
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
+    }
+    static int pageOf(const QTreeWidgetItem* group) { return group->data(0, Qt::UserRole).toInt() + 1; }
+
+private slots:
+    // The group tree highlights the group of the page shown: the group
+    // chosen, on its own page; after the paging buttons, the first group
+    // printed on the page, or, on a page where none starts, the one that
+    // goes on from the pages before (a group chosen keeps its highlight on
+    // its own page only).
+    void theGroupTreeFollowsThePageShown() {
+        auto r = slipsOfManyPages();
         ShownViewer shown;
         QVERIFY(QTest::qWaitForWindowExposed(&shown.viewer));
         shown.viewer.setReportSource(r.get());
@@ -2148,7 +2172,7 @@ private slots:
         const int pages = shown.viewer.pageCount();
         QTreeWidget* tree = shown.tree;
         QVERIFY(tree->isVisible());
-        QCOMPARE(tree->topLevelItemCount(), lines.size());
+        QCOMPARE(tree->topLevelItemCount(), 12);
 
         // The group of each page as it prints: the first slip whose heading
         // is on the page, else the last one headed before it.
@@ -2166,57 +2190,117 @@ private slots:
             pagesWithoutHeading += headed.isEmpty();
         }
         QVERIFY(sharedPages > 0 && pagesWithoutHeading > 0);
-
-        const auto highlighted = [&] {
-            const QTreeWidgetItem* item = tree->currentItem();
-            return item && item->isSelected() ? item->text(0) : QStringLiteral("(none)");
-        };
-        // A click on a group, once the tree, shown with the count, is laid
-        // out with the group in sight.
-        const auto click = [&](QTreeWidgetItem* item) {
-            const auto inSight = [&] {
-                tree->scrollToItem(item);
-                const QRect at = tree->visualItemRect(item);
-                return !at.isEmpty() && tree->viewport()->rect().contains(at);
-            };
-            QTRY_VERIFY(inSight());
-            QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
-        };
-        QCOMPARE(highlighted(), groupOfPage.first());
+        QCOMPARE(highlighted(tree), groupOfPage.first());
 
         // A group clicked, then the first page by its button.
         QTreeWidgetItem* last = tree->topLevelItem(tree->topLevelItemCount() - 1);
-        click(last);
-        QCOMPARE(shown.viewer.currentPage(), last->data(0, Qt::UserRole).toInt() + 1);
-        QCOMPARE(highlighted(), last->text(0));
+        clickGroup(tree, last);
+        QCOMPARE(shown.viewer.currentPage(), pageOf(last));
+        QCOMPARE(highlighted(tree), last->text(0));
         QTest::mouseClick(shown.button("cmdFirstPage"), Qt::LeftButton);
-        QCOMPARE(highlighted(), groupOfPage.first());
+        QCOMPARE(highlighted(tree), groupOfPage.first());
 
         // Page after page, and back from the last.
+        const auto expected = [&](int page) {
+            return page == pageOf(last) ? last->text(0) : groupOfPage[page - 1];
+        };
         for (int p = 2; p <= pages; ++p) {
             QTest::mouseClick(shown.button("cmdNextPage"), Qt::LeftButton);
             QCOMPARE(shown.viewer.currentPage(), p);
-            QCOMPARE(highlighted(), groupOfPage[p - 1]);
+            QCOMPARE(highlighted(tree), expected(p));
         }
         QTest::mouseClick(shown.button("cmdPreviousPage"), Qt::LeftButton);
-        QCOMPARE(highlighted(), groupOfPage[pages - 2]);
+        QCOMPARE(highlighted(tree), expected(pages - 1));
+    }
 
-        // A group that starts on the page of the one before it keeps the
-        // highlight it was clicked to; paging away and back moves it.
-        QTreeWidgetItem* second = nullptr;
+    // Where several groups start on one page, the group highlighted there
+    // is the same however the page was reached: the one last chosen in the
+    // tree (clicked, or Return on it) whose page it is, else the first group
+    // that starts on the page.  Return on a group shows its page.
+    void aPageOfSeveralGroupsHighlightsOneByOneRule_data() {
+        QTest::addColumn<QString>("chosen");   // before the page is reached: "", "first" or "second"
+        QTest::addColumn<QString>("by");       // how it was chosen: "click" or "Return"
+        QTest::addColumn<QString>("reached");  // then: "as chosen", "buttons" or "asked"
+        QTest::addColumn<QString>("highlight");
+        QTest::newRow("none chosen, reached by the buttons") << ""
+                                                             << ""
+                                                             << "buttons"
+                                                             << "first";
+        QTest::newRow("none chosen, the page asked for") << ""
+                                                         << ""
+                                                         << "asked"
+                                                         << "first";
+        QTest::newRow("the second clicked") << "second"
+                                            << "click"
+                                            << "as chosen"
+                                            << "second";
+        QTest::newRow("Return on the second") << "second"
+                                              << "Return"
+                                              << "as chosen"
+                                              << "second";
+        QTest::newRow("the second clicked, away and back by the buttons") << "second"
+                                                                          << "click"
+                                                                          << "buttons"
+                                                                          << "second";
+        QTest::newRow("Return on the second, away and back by the buttons") << "second"
+                                                                            << "Return"
+                                                                            << "buttons"
+                                                                            << "second";
+        QTest::newRow("the second clicked, the page asked for") << "second"
+                                                                << "click"
+                                                                << "asked"
+                                                                << "second";
+        QTest::newRow("Return on the first, away and back by the buttons") << "first"
+                                                                           << "Return"
+                                                                           << "buttons"
+                                                                           << "first";
+    }
+    void aPageOfSeveralGroupsHighlightsOneByOneRule() {
+        QFETCH(QString, chosen);
+        QFETCH(QString, by);
+        QFETCH(QString, reached);
+        QFETCH(QString, highlight);
+        auto r = slipsOfManyPages();
+        ShownViewer shown;
+        QVERIFY(QTest::qWaitForWindowExposed(&shown.viewer));
+        shown.viewer.setReportSource(r.get());
+        shown.viewer.ViewReport();
+        const int pages = shown.viewer.pageCount();
+        QTreeWidget* tree = shown.tree;
+        // The first two groups that start on one page.
+        QTreeWidgetItem *first = nullptr, *second = nullptr;
         for (int i = 1; i < tree->topLevelItemCount() && !second; ++i)
-            if (tree->topLevelItem(i)->data(0, Qt::UserRole) ==
-                tree->topLevelItem(i - 1)->data(0, Qt::UserRole))
+            if (pageOf(tree->topLevelItem(i)) == pageOf(tree->topLevelItem(i - 1))) {
+                first = tree->topLevelItem(i - 1);
                 second = tree->topLevelItem(i);
+            }
         QVERIFY(second);
-        click(second);
-        const int itsPage = shown.viewer.currentPage();
-        QCOMPARE(itsPage, second->data(0, Qt::UserRole).toInt() + 1);
-        QCOMPARE(highlighted(), second->text(0));
-        QTest::mouseClick(shown.button("cmdLastPage"), Qt::LeftButton);
-        QCOMPARE(highlighted(), groupOfPage.last());
-        shown.viewer.ShowNthPage(itsPage);
-        QCOMPARE(highlighted(), groupOfPage[itsPage - 1]);
+        const int itsPage = pageOf(second);
+        QVERIFY(itsPage < pages);
+
+        if (!chosen.isEmpty()) {
+            QTreeWidgetItem* group = chosen == QLatin1String("first") ? first : second;
+            if (by == QLatin1String("click")) {
+                clickGroup(tree, group);
+            } else {
+                tree->setFocus();
+                tree->setCurrentItem(group);
+                QTest::keyClick(tree, Qt::Key_Return);
+            }
+            QCOMPARE(shown.viewer.currentPage(), itsPage);
+            QCOMPARE(highlighted(tree), group->text(0));
+        }
+        if (reached == QLatin1String("buttons")) {
+            QTest::mouseClick(shown.button("cmdLastPage"), Qt::LeftButton);
+            QVERIFY(highlighted(tree) != first->text(0) && highlighted(tree) != second->text(0));
+            while (shown.viewer.currentPage() > itsPage)
+                QTest::mouseClick(shown.button("cmdPreviousPage"), Qt::LeftButton);
+        } else if (reached == QLatin1String("asked")) {
+            QTest::mouseClick(shown.button("cmdFirstPage"), Qt::LeftButton);
+            shown.viewer.ShowNthPage(itsPage);
+        }
+        QCOMPARE(shown.viewer.currentPage(), itsPage);
+        QCOMPARE(highlighted(tree), (highlight == QLatin1String("first") ? first : second)->text(0));
     }
 
     // A report of thousands of lines: each line prints what it holds (a

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Runs the README's PostgreSQL commands as they stand, on the server of the
-# tests' own (tests/support/pg-private.sh), then logs on to the program as the
-# employee they entered, and starts over as the README says.  Only the lines
+# Runs the owner's guide's PostgreSQL commands (docs/owner-guide.md) as they
+# stand, on the server of the tests' own (tests/support/pg-private.sh), then
+# logs on to the program as the employee they entered, and starts over as the
+# guide says.  Only the lines
 # marked "(your value)" (set here instead) and the start of the program (run
 # here with scripted hands) are left out.
 #
-#   readme-postgresql.sh STATE SOURCE_DIR BUILD_DIR STARTUP_PROBE
+#   guide-postgresql.sh STATE SOURCE_DIR BUILD_DIR STARTUP_PROBE
 set -euo pipefail
 state=$1 source_dir=$2 build_dir=$3 probe=$4
 
@@ -16,16 +17,16 @@ if [[ -n "${PRIVATE_PG_UNAVAILABLE:-}" ]]; then
   exit 77
 fi
 
-# The commands of one fenced block of the README, after its marker.
+# The commands of one fenced block of the guide, after its marker.
 block() {
   awk -v marker="<!-- $1 -->" '
     $0 == marker { found = 1; next }
     found && !inside && /^```sh$/ { inside = 1; next }
     inside && /^```$/ { exit }
-    inside { print }' "$source_dir/README.md"
+    inside { print }' "$source_dir/docs/owner-guide.md"
 }
 
-work=$(mktemp -d /tmp/pharmacy-readme.XXXXXX)
+work=$(mktemp -d /tmp/pharmacy-guide.XXXXXX)
 trap 'rm -rf "$work"' EXIT
 # A home of its own: the workstation's settings go to ~/.config/pharmacy.
 export HOME=$work
@@ -43,7 +44,7 @@ PROGRAM_PASSWORD=program-pw-0815
 FIRST_PASSWORD=Pharma-1001
 
 # The superuser logs on over the network with its password, from ~/.pgpass
-# as the README says; the test server's superuser gets one through the
+# as the guide says; the test server's superuser gets one through the
 # socket first.
 PGHOST="$PRIVATE_PG_SOCKET" PGPORT="$PRIVATE_PG_PORT" psql -U postgres -d postgres -q -v ON_ERROR_STOP=1 \
   -c "ALTER ROLE postgres PASSWORD 'super-pw-2718'"
@@ -51,16 +52,16 @@ echo "$DBHOST:$DBPORT:*:postgres:super-pw-2718" > ~/.pgpass
 chmod 600 ~/.pgpass
 
 setup=$(block postgresql-setup | grep -v '(your value)' | grep -v '(starts the program)')
-[[ -n "$setup" ]] || { echo "the README has no postgresql-setup block"; exit 1; }
+[[ -n "$setup" ]] || { echo "the guide has no postgresql-setup block"; exit 1; }
 start_over=$(block postgresql-start-over)
-[[ -n "$start_over" ]] || { echo "the README has no postgresql-start-over block"; exit 1; }
-# Step 2 offers "demo" instead of "init"; after starting over the README
+[[ -n "$start_over" ]] || { echo "the guide has no postgresql-start-over block"; exit 1; }
+# Step 2 offers "demo" instead of "init"; after starting over the guide
 # repeats the steps from 2 on.
 init_line='$db --settings $owner init'
-grep -qxF "$init_line" <<< "$setup" || { echo "the README's step 2 has no line: $init_line"; exit 1; }
+grep -qxF "$init_line" <<< "$setup" || { echo "the guide's step 2 has no line: $init_line"; exit 1; }
 demo_setup=$(sed "s/^\$db --settings \$owner init\$/\$db --settings \$owner demo/" <<< "$setup" |
              awk '/^# 2\./ { from = 1 } from')
-grep -q '^# 2\.' <<< "$demo_setup" || { echo "the README's set-up has no step 2"; exit 1; }
+grep -q '^# 2\.' <<< "$demo_setup" || { echo "the guide's set-up has no step 2"; exit 1; }
 
 rows() {
   PGPASSWORD="$OWNER_PASSWORD" psql -h "$DBHOST" -p "$DBPORT" -U pharmacy_owner -d hospital -At \
@@ -71,7 +72,7 @@ rows() {
 # Runs a set-up, then checks what it left: one row of each setting, the
 # employee's log-on, the program role's rights.
 check_setup() {
-  echo "== the README's set-up ($1)"
+  echo "== the guide's set-up ($1)"
   set -x
   eval "$2"
   set +x
@@ -105,7 +106,7 @@ check_setup init "$setup"
 check_setup demo "$demo_setup"
 build/hospitaldb/pharmacy-db --settings ~/pharmacy-owner.ini init
 
-echo "== a hospital of the previous release, upgraded as the README says"
+echo "== a hospital of the previous release, upgraded as the guide says"
 eval "$start_over"
 # Its databases as that release's demo made them, under this installation's
 # roles.
@@ -118,7 +119,7 @@ if out=$(build/hospitaldb/pharmacy-db check 2>&1); then
 fi
 grep -qF '"pharmacy-db upgrade"' <<< "$out" || { echo "check does not name the upgrade: $out"; exit 1; }
 upgrade=$(block postgresql-upgrade)
-[[ -n "$upgrade" ]] || { echo "the README has no postgresql-upgrade block"; exit 1; }
+[[ -n "$upgrade" ]] || { echo "the guide has no postgresql-upgrade block"; exit 1; }
 set -x
 eval "$upgrade"
 set +x
