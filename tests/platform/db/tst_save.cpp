@@ -221,6 +221,34 @@ private Q_SLOTS:
         QCOMPARE(saveSlip(c(), 1), QStringLiteral("100"));
     }
 
+    // A statement the server refuses part-way through a save (a key on
+    // file twice) is told in the server's words and that nothing of the
+    // document was kept: nothing of it is on file, the counter where it was.
+    void aStatementRefusedSaysNothingWasKept() {
+        const auto [message, number] = testsupport::failureOf([&] {
+            db::save(c(), [&](db::Save& save) {
+                db::Save::Numbers& n = save.numbers(slips());
+                save.sendReads();
+                const QString slip = save.take(n).first();
+                db::Pipeline::write(c(), kInsertLine,
+                                    {QStringLiteral("A1"), QStringLiteral("X"), slip, 1, c().serverNow()});
+                for (int i = 0; i < 2; ++i)
+                    db::Pipeline::write(
+                        c(), QStringLiteral("INSERT INTO Inventory.tbPharmaSwitch (IDKey, KeyValue) VALUES (?, 1)"),
+                        {QStringLiteral("TWICE")});
+                save.commit();
+            });
+        });
+        QVERIFY2(message.endsWith(QStringLiteral("  Nothing of this charge slip was kept.")), qPrintable(message));
+        QVERIFY2(message.size() > 45, qPrintable(message));
+        QCOMPARE(lines(QStringLiteral("100")), 0);
+        QCOMPARE(c().scalar(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbPharmaSwitch WHERE IDKey = 'TWICE'"))
+                     .toInt(),
+                 0);
+        QCOMPARE(counter().toInt(), 100);
+        QCOMPARE(saveSlip(c(), 1), QStringLiteral("100"));
+    }
+
     // Eight workstations saving slips of one series at once: every save
     // lands whole under a number of its own, and the numbers follow one
     // another without a gap.
