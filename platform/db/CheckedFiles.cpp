@@ -154,28 +154,54 @@ QByteArray image(const Record& r) {
     return bytes;
 }
 
-// Runs `change` on the record under its lock, and writes it back when
-// `change` says it changed it.
+// Runs `change` on the record open as `fd` under its lock, and writes it
+// back when `change` says it changed it.
 template <class F>
-void update(const QString& path, int files, F&& change) {
-    // Readable and writable by the owner only, as the database files are.
-    const int fd =
-        ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) return;
-    {
-        const Locked lock(fd, LOCK_EX);
-        if (lock.locked()) {
-            Record r = parse(readAll(fd, recordSize(files)), files);
-            if (change(r)) writeAll(fd, image(r));
-        }
-    }
-    ::close(fd);
+void update(int fd, int files, F&& change) {
+    const Locked lock(fd, LOCK_EX);
+    if (!lock.locked()) return;
+    Record r = parse(readAll(fd, recordSize(files)), files);
+    if (change(r)) writeAll(fd, image(r));
 }
 
 }  // namespace
 
 CheckedFiles::CheckedFiles(const QString& folder, int files)
     : path_(QDir(folder).absoluteFilePath(kCheckedFilesName)), files_(files) {}
+
+CheckedFiles::~CheckedFiles() {
+    letGo();
+}
+
+void CheckedFiles::keepOpen() {
+    keep_ = true;
+}
+
+void CheckedFiles::letGo() {
+    keep_ = false;
+    if (kept_ >= 0) ::close(kept_);
+    kept_ = -1;
+}
+
+int CheckedFiles::open(bool create) const {
+    if (kept_ >= 0 && (keptWritable_ || !create)) return kept_;
+    const QByteArray name = QFile::encodeName(path_);
+    // Readable and writable by the owner only, as the database files are.
+    int fd = ::open(name.constData(), O_RDWR | (create ? O_CREAT : 0) | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const bool writable = fd >= 0;
+    // A record this account may only read is read all the same.
+    if (fd < 0 && !create && (errno == EACCES || errno == EROFS))
+        fd = ::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0 || !keep_) return fd;
+    if (kept_ >= 0) ::close(kept_);
+    kept_ = fd;
+    keptWritable_ = writable;
+    return fd;
+}
+
+void CheckedFiles::done(int fd) const {
+    if (fd >= 0 && fd != kept_) ::close(fd);
+}
 
 bool CheckedFiles::Snapshot::whole(int index, const FileStamp& stamp) const {
     return stamp.exists() && index >= 0 && index < files_.size() && files_.at(index).contains(stamp);
@@ -185,7 +211,7 @@ CheckedFiles::Snapshot CheckedFiles::read() const {
     Snapshot snapshot;
     snapshot.files_.resize(files_);
     snapshot.closings_.resize(files_);
-    const int fd = ::open(QFile::encodeName(path_).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    const int fd = open(false);
     if (fd < 0) return snapshot;
     {
         const Locked lock(fd, LOCK_SH);
@@ -196,13 +222,15 @@ CheckedFiles::Snapshot CheckedFiles::read() const {
             snapshot.found_ = true;
         }
     }
-    ::close(fd);
+    done(fd);
     return snapshot;
 }
 
 void CheckedFiles::note(const QList<std::pair<int, FileStamp>>& whole) const {
     if (whole.isEmpty()) return;
-    update(path_, files_, [&](Record& r) {
+    const int fd = open(true);
+    if (fd < 0) return;
+    update(fd, files_, [&](Record& r) {
         bool changed = false;
         for (const auto& [index, stamp] : whole) {
             if (index < 0 || index >= files_ || !stamp.exists() || r.marks.at(index).contains(stamp))
@@ -213,13 +241,17 @@ void CheckedFiles::note(const QList<std::pair<int, FileStamp>>& whole) const {
         }
         return changed;
     });
+    done(fd);
 }
 
 void CheckedFiles::noteClosing() const {
-    update(path_, files_, [](Record& r) {
+    const int fd = open(true);
+    if (fd < 0) return;
+    update(fd, files_, [](Record& r) {
         for (qint64& count : r.closings) ++count;
         return true;
     });
+    done(fd);
 }
 
 }  // namespace db

@@ -31,6 +31,18 @@ public:
     // The record of the data folder `folder` with `files` files, in the
     // order of FileStamps.
     CheckedFiles(const QString& folder, int files);
+    ~CheckedFiles();
+    CheckedFiles(const CheckedFiles&) = delete;
+    CheckedFiles& operator=(const CheckedFiles&) = delete;
+
+    // From now until letGo(), the record is opened once, at its first use,
+    // and kept open: a save reads what the others noted and notes what it
+    // wrote through one opening of it.  A record removed or replaced while
+    // it is kept open misses what is noted through it until then (the other
+    // programs check those files for themselves); the next opening is of
+    // the record at its path.
+    void keepOpen();
+    void letGo();
 
     // The record as it is now.
     class Snapshot {
@@ -56,8 +68,18 @@ public:
     void noteClosing() const;
 
 private:
+    // The record opened for reading and, where this account may, for
+    // writing (`create`: made where there is none); -1 where it cannot be.
+    // While it is kept open, the opening kept.
+    int open(bool create) const;
+    // Done with the opening `fd`: closed unless it is the one kept open.
+    void done(int fd) const;
+
     QString path_;
     int files_;
+    bool keep_ = false;
+    mutable int kept_ = -1;
+    mutable bool keptWritable_ = false;
 };
 
 // The record's name in the data folder.

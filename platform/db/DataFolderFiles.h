@@ -15,6 +15,7 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <utility>
 
@@ -156,13 +157,16 @@ public:
         if (others) lookAtOthers();
         QList<FaultyFile> again;
         QList<std::pair<int, FileStamp>> whole;
+        // What the programs on the folder noted, read once for all the
+        // files (again only while a note is waited for).
+        std::optional<CheckedFiles::Snapshot> noted;
         for (int i = 0; i < dataFiles().size(); ++i) {
             const bool suspect = others && (mustCheck_.at(i) || mapped_.at(i));
             if (!suspect && now.at(i) == known_.at(i)) continue;
             const QString path = QDir(folder_).filePath(dataFiles().at(i));
             FileStamp stamp = now.at(i);
             if (!suspect) {
-                const Note note = awaitNote(i, path, stamp);
+                const Note note = awaitNote(i, path, stamp, noted);
                 if (note == Note::Noted) {
                     known_[i] = stamp;
                     continue;
@@ -210,6 +214,11 @@ public:
     // Just before the program closes the files: the other programs on the
     // folder are told that it lets go of them.
     void noteClosing() const { checked_.noteClosing(); }
+    // A save begins: what the programs on the folder noted is read, and
+    // what it wrote is noted, through one opening of their record, kept
+    // until the save ends (saveEnds).
+    void saveBegins() { checked_.keepOpen(); }
+    void saveEnds() { checked_.letGo(); }
     // Before a write of the program's own: what others wrote so far is for
     // the files' marks to tell.
     void forgetWrites() {
@@ -274,19 +283,23 @@ private:
     }
 
     // Whether a program on the folder noted file `index` (at `path`) whole
-    // as it is now (`stamp`, followed as it changes).  A program notes what
-    // it wrote right after its COMMIT: a change not noted yet is waited for
-    // a moment; one still being made (its journal there) is told as such.
+    // as it is now (`stamp`, followed as it changes), as `noted` tells (read
+    // when there is none; read again as it is waited for).  A program notes
+    // what it wrote right after its COMMIT: a change not noted yet is waited
+    // for a moment; one still being made (its journal there) is told as
+    // such.
     enum class Note { Noted, Writing, NotNoted };
-    Note awaitNote(int index, const QString& path, FileStamp& stamp) const {
+    Note awaitNote(int index, const QString& path, FileStamp& stamp,
+                   std::optional<CheckedFiles::Snapshot>& noted) const {
         for (int waited = 0;; ++waited) {
-            const CheckedFiles::Snapshot noted = checked_.read();
-            if (noted.whole(index, stamp)) return Note::Noted;
+            if (!noted) noted = checked_.read();
+            if (noted->whole(index, stamp)) return Note::Noted;
             if (hasJournal(path)) return Note::Writing;
             // No program ever noted anything: none is about to.
-            if (waited == kNoteWaitMs || !noted.found()) return Note::NotNoted;
+            if (waited == kNoteWaitMs || !noted->found()) return Note::NotNoted;
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
             stamp = FileStamp::of(path);
+            noted.reset();
         }
     }
 

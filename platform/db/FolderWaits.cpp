@@ -14,6 +14,7 @@
 
 #include "platform/base/AppError.h"
 #include "platform/db/ConnectionFailures.h"
+#include "platform/db/DataFolderFiles.h"
 #include "platform/db/FolderTurns.h"
 #include "platform/db/ServerWait.h"
 
@@ -101,6 +102,7 @@ void Connection::beginSave() {
 void Connection::endSave() {
     saveUntil_.reset();
     if (turns_) turns_->release();
+    if (integrity_) integrity_->saveEnds();
 }
 
 QString Connection::folderHeldMessage(bool save) const {

@@ -26,7 +26,16 @@ Transaction::Transaction(Connection& connection)
             // none that is faulty.
             const FileStamps now = c_.lookAtFiles();
             c_.followFiles(now);
-            c_.ensureSound(now);
+            // What the other programs on the folder noted of the files is
+            // read, and what the save wrote is noted, through one opening
+            // of their record, until the save ends (endSave).
+            if (c_.integrity_) c_.integrity_->saveBegins();
+            try {
+                c_.ensureSound(now);
+            } catch (const AppError&) {
+                c_.endSave();
+                throw;
+            }
             // Then it takes its turn, after the saves of the other programs
             // on the folder that asked before it.
             c_.beginSave();

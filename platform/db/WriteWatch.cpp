@@ -28,9 +28,32 @@ WriteWatch::WriteWatch(const QStringList& paths)
     }
     // Reported by file handle, which is what a program without special
     // rights may ask for: the handle tells which file an event is about.
-    fd_ = ::fanotify_init(FAN_CLASS_NOTIF | FAN_REPORT_FID | FAN_NONBLOCK | FAN_CLOEXEC,
-                          O_RDONLY | O_LARGEFILE);
-    if (fd_ < 0) return;
+    // Two queues: the writes, which every save of every program on the
+    // folder makes, page by page, and which are read only when asked; and
+    // the openings and lettings go, seldom made, which wake the watch's
+    // thread as they come.  A thread woken at every write of the others
+    // makes each of their writes wait for its waking (the COMMITs of eight
+    // programs on one folder took three to four times as long); writes
+    // left unread in a queue of their own wake nobody, and do not pile up:
+    // the system adds a write to the one of the same process to the same
+    // file still queued.
+    const auto queue = [] {
+        return ::fanotify_init(FAN_CLASS_NOTIF | FAN_REPORT_FID | FAN_NONBLOCK | FAN_CLOEXEC,
+                               O_RDONLY | O_LARGEFILE);
+    };
+    fd_ = queue();
+    opensFd_ = queue();
+    const auto unusable = [this] {
+        for (int* fd : {&fd_, &opensFd_})
+            if (*fd >= 0) {
+                ::close(*fd);
+                *fd = -1;
+            }
+    };
+    if (fd_ < 0 || opensFd_ < 0) {
+        unusable();
+        return;
+    }
     for (int i = 0; i < paths.size(); ++i) {
         const QByteArray name = QFile::encodeName(paths.at(i));
         struct statfs fs {};
@@ -38,12 +61,12 @@ WriteWatch::WriteWatch(const QStringList& paths)
         auto* handle = reinterpret_cast<file_handle*>(buffer);
         handle->handle_bytes = MAX_HANDLE_SZ;
         int mount = 0;
-        if (::fanotify_mark(fd_, FAN_MARK_ADD, FAN_MODIFY | FAN_OPEN | FAN_CLOSE_WRITE, AT_FDCWD,
-                            name.constData()) != 0 ||
-            ::statfs(name.constData(), &fs) != 0 ||
-            ::name_to_handle_at(AT_FDCWD, name.constData(), handle, &mount, AT_SYMLINK_FOLLOW) != 0) {
-            ::close(fd_);
-            fd_ = -1;
+        const char* path = name.constData();
+        if (::fanotify_mark(fd_, FAN_MARK_ADD, FAN_MODIFY, AT_FDCWD, path) != 0 ||
+            ::fanotify_mark(opensFd_, FAN_MARK_ADD, FAN_OPEN | FAN_CLOSE_WRITE, AT_FDCWD, path) != 0 ||
+            ::statfs(path, &fs) != 0 ||
+            ::name_to_handle_at(AT_FDCWD, path, handle, &mount, AT_SYMLINK_FOLLOW) != 0) {
+            unusable();
             return;
         }
         std::memcpy(files_[i].fsid, &fs.f_fsid, sizeof files_[i].fsid);
@@ -72,8 +95,8 @@ WriteWatch::~WriteWatch() {
         }
         thread_.join();
     }
-    if (wakeFd_ >= 0) ::close(wakeFd_);
-    if (fd_ >= 0) ::close(fd_);
+    for (int fd : {wakeFd_, fd_, opensFd_})
+        if (fd >= 0) ::close(fd);
 }
 
 void WriteWatch::wake() {
@@ -109,15 +132,18 @@ void WriteWatch::looking() {
             looked_.notify_all();
             continue;
         }
-        // Once the watch cannot be read, only the end of the watch and the
-        // looks it asks for wake the thread.
-        pollfd fds[2] = {{wakeFd_, POLLIN, 0}, {broken_ ? -1 : fd_, POLLIN, 0}};
+        // The openings and lettings go wake the thread, not the writes;
+        // once the watch cannot be read, only the end of the watch and the
+        // looks it asks for do.
+        pollfd fds[2] = {{wakeFd_, POLLIN, 0}, {broken_ ? -1 : opensFd_, POLLIN, 0}};
         lock.unlock();
         while (::poll(fds, 2, -1) < 0 && errno == EINTR) {
         }
         quint64 count = 0;
+        const bool told = fds[1].revents != 0;
         [[maybe_unused]] const ssize_t n = ::read(wakeFd_, &count, sizeof count);
         lock.lock();
+        woken_ += told ? 1 : 0;
     }
 }
 
@@ -176,51 +202,54 @@ void WriteWatch::read() {
         opened_ = true;
         return;
     }
-    for (;;) {
-        const ssize_t n = ::read(fd_, buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            // EAGAIN: nothing more to read.
-            if (errno != EAGAIN) {
-                broken_ = true;
-                all(true, true);
-                opened_ = true;
-            }
-            break;
-        }
-        if (n == 0) break;
-        const auto* event = reinterpret_cast<const fanotify_event_metadata*>(buffer);
-        ssize_t left = n;
-        while (FAN_EVENT_OK(event, left)) {
-            // What another process did is told with its process, or with
-            // none where this one may not know it; the queue's overflow
-            // stands for events that were not kept apart.
-            if (event->mask & FAN_Q_OVERFLOW) {
-                all(true, true);
-                opened_ = true;
-                askLook();
-            } else if (event->pid != self) {
-                const char* info = reinterpret_cast<const char*>(event) + event->metadata_len;
-                const int file = fileOf(info, int(event->event_len) - int(event->metadata_len));
-                const bool wrote = event->mask & FAN_MODIFY;
-                const bool letGo = event->mask & FAN_CLOSE_WRITE;
-                if (file < 0) {
-                    all(wrote, letGo);
-                } else {
-                    wrote_[file] = wrote_[file] || wrote;
-                    letGo_[file] += letGo ? 1 : 0;
-                }
-                if (event->mask & FAN_OPEN) {
+    for (const int fd : {fd_, opensFd_}) {
+        for (;;) {
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                // EAGAIN: nothing more to read.
+                if (errno != EAGAIN) {
+                    broken_ = true;
+                    all(true, true);
                     opened_ = true;
-                    if (event->pid > 0 && !openersUnnamed_) {
-                        if (!openers_.contains(qint64(event->pid))) openers_ << qint64(event->pid);
+                }
+                break;
+            }
+            if (n == 0) break;
+            const auto* event = reinterpret_cast<const fanotify_event_metadata*>(buffer);
+            ssize_t left = n;
+            while (FAN_EVENT_OK(event, left)) {
+                // What another process did is told with its process, or
+                // with none where this one may not know it; the queue's
+                // overflow stands for events that were not kept apart.
+                if (event->mask & FAN_Q_OVERFLOW) {
+                    all(true, true);
+                    opened_ = true;
+                    askLook();
+                } else if (event->pid != self) {
+                    const char* info = reinterpret_cast<const char*>(event) + event->metadata_len;
+                    const int file = fileOf(info, int(event->event_len) - int(event->metadata_len));
+                    const bool wrote = event->mask & FAN_MODIFY;
+                    const bool letGo = event->mask & FAN_CLOSE_WRITE;
+                    if (file < 0) {
+                        all(wrote, letGo);
                     } else {
-                        askLook();
+                        wrote_[file] = wrote_[file] || wrote;
+                        letGo_[file] += letGo ? 1 : 0;
+                    }
+                    if (event->mask & FAN_OPEN) {
+                        opened_ = true;
+                        if (event->pid > 0 && !openersUnnamed_) {
+                            if (!openers_.contains(qint64(event->pid))) openers_ << qint64(event->pid);
+                        } else {
+                            askLook();
+                        }
                     }
                 }
+                event = FAN_EVENT_NEXT(event, left);
             }
-            event = FAN_EVENT_NEXT(event, left);
         }
+        if (broken_) return;
     }
 }
 
@@ -305,6 +334,11 @@ void WriteWatch::awaitLooks(std::unique_lock<std::mutex>& lock) {
 int WriteWatch::lastLookedAt() const {
     std::lock_guard lock(m_);
     return lastLookedAt_;
+}
+
+int WriteWatch::timesWoken() const {
+    std::lock_guard lock(m_);
+    return woken_;
 }
 
 std::atomic<bool> WriteWatch::openersUnnamed_ = false;

@@ -73,6 +73,10 @@ public:
     // every process).
     int lastLookedAt() const;
 
+    // For tests: how many times what the system told woke the watch's
+    // thread (the openings and lettings go do; the writes do not).
+    int timesWoken() const;
+
     // For tests: the system tells no other process's opening, as it tells
     // a watcher without the right to watch files as it pleases (any user
     // but root).  For the watches made from then on and those there.
@@ -111,7 +115,10 @@ private:
     // awaitLooks, the lock held and the events read.
     void awaitLooks(std::unique_lock<std::mutex>& lock);
 
+    // The queues of what the system tells: the writes (read when asked),
+    // and the openings and lettings go (which wake the watch's thread).
     int fd_ = -1;
+    int opensFd_ = -1;
     struct Watched {
         qint64 device = -1, inode = -1;
         int fsid[2] = {0, 0};
@@ -138,6 +145,7 @@ private:
     QList<qint64> holders_;
     QList<qint64> writers_;
     int lastLookedAt_ = 0;
+    int woken_ = 0;
 
     // Every member above that changes is shared with the watch's thread,
     // under m_.

@@ -31,8 +31,9 @@
 //   other_process open FILE
 //     A stray process that opens the file FILE for writing, prints "OPENED"
 //     and keeps it open; the line "map" then maps it into memory for
-//     writing, shared with the file, and prints "MAPPED".  It ends at the
-//     end of its input.
+//     writing, shared with the file, and prints "MAPPED"; the line
+//     "write N" writes its first byte again N times, each a write of its
+//     own, and prints "WROTE".  It ends at the end of its input.
 //   other_process write FILE PAGE
 //     A stray process that overwrites page PAGE of the file FILE, prints
 //     "WRITTEN" and keeps the file open until the end of its input.
@@ -264,6 +265,12 @@ int openThenMap(const QString& file) {
             map = ::mmap(nullptr, size_t(st.st_size), PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
             if (map == MAP_FAILED) return 2;
             say(QStringLiteral("MAPPED"));
+        } else if (line.rfind("write ", 0) == 0) {
+            char first = 0;
+            if (::pread(fd, &first, 1, 0) != 1) return 2;
+            for (int i = std::stoi(line.substr(6)); i > 0; --i)
+                if (::pwrite(fd, &first, 1, 0) != 1) return 2;
+            say(QStringLiteral("WROTE"));
         }
     if (map != MAP_FAILED) ::munmap(map, size_t(st.st_size));
     ::close(fd);

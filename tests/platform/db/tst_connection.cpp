@@ -18,6 +18,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Procedures.h"
 #include "platform/db/WriteWatch.h"
+#include "tests/platform/db/FolderProgram.h"
 #include "tests/platform/db/OtherProgram.h"
 #include "tests/support/StorageFaults.h"
 #include "tests/support/TestSupport.h"
@@ -2033,13 +2034,9 @@ private Q_SLOTS:
         QTemporaryDir root;
         const QString data = root.filePath(QStringLiteral("data"));
         QVERIFY(testsupport::storage::copyDataFiles(tdb->settings().dataFolder, data));
-        db::ConnectionSettings settings = tdb->settings();
-        settings.dataFolder = data;
-        auto program = db::Connection::open(settings);
         QStringList notices;
-        program->setDamageNotice([&](const QString& message) { notices << message; });
-        program->startIntegrityCheck();
-        QTRY_VERIFY(program->integrityChecked());
+        const auto program = testsupport::checkedProgram(*tdb, data, &notices);
+        QVERIFY(program);
         OtherProgram other(data, noting);
         QCOMPARE(other.line(), QStringLiteral("READY"));
         // A process that overwrote a page and keeps the file open.
@@ -2048,13 +2045,7 @@ private Q_SLOTS:
             holder.closeWriteChannel();
             holder.waitForFinished(30000);
         });
-        const auto save = [&](const char* key) {
-            db::Transaction tx(*program);
-            program->execute(
-                QStringLiteral("INSERT INTO Inventory.tbPharmaSwitch (IDKey, KeyValue) VALUES (?, 1)"),
-                {QString::fromLatin1(key)});
-            tx.commit();
-        };
+        const auto save = [&](const char* key) { testsupport::saveSwitch(*program, key); };
         save("a1");
         const int checked = program->filesCheckedAgain();
         const QString page = how.isEmpty() ? QString() : QString::number(untouchedPage(file));
@@ -2121,13 +2112,9 @@ private Q_SLOTS:
         QTemporaryDir root;
         const QString data = root.filePath(QStringLiteral("data"));
         QVERIFY(testsupport::storage::copyDataFiles(tdb->settings().dataFolder, data));
-        db::ConnectionSettings settings = tdb->settings();
-        settings.dataFolder = data;
-        auto program = db::Connection::open(settings);
         QStringList notices;
-        program->setDamageNotice([&](const QString& message) { notices << message; });
-        program->startIntegrityCheck();
-        QTRY_VERIFY(program->integrityChecked());
+        const auto program = testsupport::checkedProgram(*tdb, data, &notices);
+        QVERIFY(program);
         OtherProgram other(data, noting);
         QCOMPARE(other.line(), QStringLiteral("READY"));
         const QString station = QDir(data).filePath(QStringLiteral("Station.db"));
@@ -2144,13 +2131,7 @@ private Q_SLOTS:
                           QString::number(untouchedPage(QStringLiteral("Station"))), QStringLiteral("hold")});
             QCOMPARE(readLine(), QStringLiteral("MAPPED"));
         }
-        const auto save = [&](const char* key) {
-            db::Transaction tx(*program);
-            program->execute(
-                QStringLiteral("INSERT INTO Inventory.tbPharmaSwitch (IDKey, KeyValue) VALUES (?, 1)"),
-                {QString::fromLatin1(key)});
-            tx.commit();
-        };
+        const auto save = [&](const char* key) { testsupport::saveSwitch(*program, key); };
         save("1");
         const db::FileStamp checkedAs = db::FileStamp::of(station);
         const int checked = program->filesCheckedAgain();
@@ -2229,21 +2210,11 @@ private Q_SLOTS:
             QCOMPARE(readLine(), QStringLiteral("MAPPED"));
         };
         if (mappedFirst) map();
-        db::ConnectionSettings settings = tdb->settings();
-        settings.dataFolder = data;
-        auto program = db::Connection::open(settings);
         QStringList notices;
-        program->setDamageNotice([&](const QString& message) { notices << message; });
-        program->startIntegrityCheck();
-        QTRY_VERIFY(program->integrityChecked());
+        const auto program = testsupport::checkedProgram(*tdb, data, &notices);
+        QVERIFY(program);
         if (!mappedFirst) map();
-        const auto save = [&](const char* key) {
-            db::Transaction tx(*program);
-            program->execute(
-                QStringLiteral("INSERT INTO Inventory.tbPharmaSwitch (IDKey, KeyValue) VALUES (?, 1)"),
-                {QString::fromLatin1(key)});
-            tx.commit();
-        };
+        const auto save = [&](const char* key) { testsupport::saveSwitch(*program, key); };
         for (const char* key : {"1", "2", "3"}) {
             const int before = program->filesCheckedAgain();
             save(key);

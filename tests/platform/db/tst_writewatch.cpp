@@ -2,7 +2,8 @@
 // holds one of them mapped into memory for writing, whether the system names
 // the processes that open the files (root) or not (any other user), while
 // the look at every process is made by the watch's own thread, not where a
-// save asks.
+// save asks; and tells the writes of other processes when asked for, without
+// its thread waking for each of them.
 
 #include <QFile>
 #include <QScopeGuard>
@@ -110,6 +111,40 @@ private Q_SLOTS:
         QVERIFY(watch.takeOpened());
         QCOMPARE(watch.mappedByOthers(), QList<bool>{false});
         QCOMPARE(watch.lastLookedAt(), kOpeners);
+    }
+
+    // Another process's writes to the file are told when they are asked
+    // for, however many it made since the last time, without waking the
+    // watch's thread: every save of every program on a folder writes its
+    // files page by page, and a thread woken at each write makes each of
+    // them wait for it.  Its letting go of the file wakes the thread, and
+    // is told once.
+    void writesAreToldWhenAskedForWithoutWakingTheWatch() {
+        // More than the system keeps apart in a queue (16384 events by
+        // default): its writes are added to one another.
+        constexpr int kWrites = 20000;
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("Station.db"));
+        QVERIFY(fill(file));
+        // Opened before the watch began: nothing but its writes is told.
+        OtherProgram stray(QStringList{QStringLiteral("open"), file});
+        QCOMPARE(stray.line(), QStringLiteral("OPENED"));
+        db::WriteWatch watch(QStringList{file});
+        if (!watch.usable()) QSKIP("no watch on the files here: every file counts as written by others");
+        watch.awaitLooks();
+        watch.forget();
+        QCOMPARE(watch.othersWrote(), QList<bool>{false});
+        QCOMPARE(stray.ask(QStringLiteral("write %1").arg(kWrites)), QStringLiteral("WROTE"));
+        QCOMPARE(watch.othersWrote(), QList<bool>{true});
+        QCOMPARE(watch.othersWrote(), QList<bool>{false});
+        QCOMPARE(watch.timesWoken(), 0);
+        // Had the writes overflowed the queue, a letting go would be told
+        // for every file, as for anything that cannot be told apart.
+        QCOMPARE(watch.takeLetGo(), QList<int>{0});
+        QVERIFY(stray.quit());
+        QTRY_VERIFY(watch.timesWoken() > 0);
+        QCOMPARE(watch.takeLetGo(), QList<int>{1});
+        QCOMPARE(watch.othersWrote(), QList<bool>{false});
     }
 };
 
