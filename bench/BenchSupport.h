@@ -783,33 +783,33 @@ private:
         bool readsCounter = false;
         int trip = 0;
     };
-    // `sql` with each "?" outside quotes replaced by its value as a
-    // literal, in the text the program binds it as (Null, or its text
-    // quoted: the server reads it as the type the statement gives its
-    // place, as it reads a value bound).
+    // `sql` with each of its marks replaced by its value as a literal, in
+    // the text the program binds it as (Null, or its text quoted: the server
+    // reads it as the type the statement gives its place, as it reads a
+    // value bound).  The marks found as the protocol numbers them
+    // (db::numberedMarks: "$1", "$2"... outside quoted text).
     static QString withValues(const QString& sql, const db::Params& values) {
+        const QString numbered = QString::fromUtf8(db::numberedMarks(sql));
         QString out;
-        out.reserve(sql.size() + 16 * values.size());
-        qsizetype next = 0;
-        QChar quote;
-        for (const QChar ch : sql) {
-            if (!quote.isNull()) {
-                if (ch == quote) quote = QChar();
-            } else if (ch == QLatin1Char('\'') || ch == QLatin1Char('"')) {
-                quote = ch;
-            } else if (ch == QLatin1Char('?') && next < values.size()) {
-                const QVariant& v = values.at(next++);
-                if (BareStatements::isNull(v)) {
-                    out += QStringLiteral("NULL");
-                } else {
-                    QString text = boundAs(v).toString();
-                    out += QLatin1Char('\'') + text.replace(QLatin1Char('\''), QStringLiteral("''")) +
-                           QLatin1Char('\'');
-                }
-                continue;
+        qsizetype from = 0;
+        for (qsizetype k = 0; k < values.size(); ++k) {
+            const QString mark = QLatin1Char('$') + QString::number(k + 1);
+            qsizetype at = numbered.indexOf(mark, from);
+            while (at >= 0 && at + mark.size() < numbered.size() && numbered.at(at + mark.size()).isDigit())
+                at = numbered.indexOf(mark, at + 1);
+            if (at < 0) break;
+            const QVariant& v = values.at(k);
+            QString literal = QStringLiteral("NULL");
+            if (!BareStatements::isNull(v)) {
+                literal = boundAs(v).toString();
+                literal = QLatin1Char('\'') + literal.replace(QLatin1Char('\''), QStringLiteral("''")) +
+                          QLatin1Char('\'');
             }
-            out += ch;
+            out += QStringView(numbered).mid(from, at - from);
+            out += literal;
+            from = at + mark.size();
         }
+        out += QStringView(numbered).mid(from);
         return out;
     }
 
