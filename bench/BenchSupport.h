@@ -459,9 +459,10 @@ public:
     // Sends statements together in one round trip, as a save whose
     // statements go together sends them (PostgreSQL's pipeline mode, each
     // statement with its values as text, through libpq on the same
-    // session); the first column of the last one's first row, when it
-    // reads.
-    QVariant sendTogether(const QList<QPair<QString, db::Params>>& statements) {
+    // session); the first column of the first row of the one numbered
+    // `answering` (from 0; -1: the last), when it reads.
+    QVariant sendTogether(const QList<QPair<QString, db::Params>>& statements, int answering = -1) {
+        if (answering < 0) answering = int(statements.size()) - 1;
         const db::LibPq& pl = db::LibPq::get();
         const QVariant handle = d_.driver()->handle();
         PGconn* conn = *static_cast<PGconn* const*>(handle.constData());
@@ -489,14 +490,18 @@ public:
         if (failed) why = QString::fromUtf8(pl.errorMessage(conn)).trimmed();
         for (qsizetype i = 0; i < statements.size() && !failed; ++i) {
             PGresult* r = pl.getResult(conn);
-            if (pl.resultStatus(r) != PGRES_COMMAND_OK && pl.resultStatus(r) != PGRES_TUPLES_OK) {
+            // A read may come row by row: the single-row mode Qt's driver
+            // asks for its own forward-only reads stays with the session's
+            // next one.
+            const ExecStatusType status = pl.resultStatus(r);
+            const bool rows = status == PGRES_TUPLES_OK || status == PGRES_SINGLE_TUPLE;
+            if (status != PGRES_COMMAND_OK && !rows) {
                 failed = true;
                 const char* m = r ? pl.resultErrorField(r, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
                 why = QStringLiteral("%1 (%2)").arg(QString::fromUtf8(m ? m : pl.errorMessage(conn)),
                                                     statements.at(i).first.left(60));
             }
-            if (i == statements.size() - 1 && pl.resultStatus(r) == PGRES_TUPLES_OK && pl.ntuples(r) > 0)
-                first = QString::fromUtf8(pl.getvalue(r, 0, 0));
+            if (i == answering && rows && pl.ntuples(r) > 0) first = QString::fromUtf8(pl.getvalue(r, 0, 0));
             pl.clear(r);
             while (PGresult* rest = pl.getResult(conn)) pl.clear(rest);
         }
@@ -508,6 +513,26 @@ public:
         pl.exitPipelineMode(conn);
         if (failed) throw AppError(QString(), QStringLiteral("bare statements sent together failed: ") + why);
         return first;
+    }
+    // Sends `text` as one query, as psql sends what it is given with -c
+    // (its statements one after another, their values written in): one
+    // round trip, on the same session.
+    void sendText(const QByteArray& text) {
+        const db::LibPq& pl = db::LibPq::get();
+        PGconn* conn = *static_cast<PGconn* const*>(d_.driver()->handle().constData());
+        while (PGresult* r = pl.getResult(conn)) pl.clear(r);
+        QString why;
+        if (!pl.sendQuery(conn, text.constData())) why = QString::fromUtf8(pl.errorMessage(conn)).trimmed();
+        while (PGresult* r = pl.getResult(conn)) {
+            if (why.isEmpty() && pl.resultStatus(r) != PGRES_COMMAND_OK &&
+                pl.resultStatus(r) != PGRES_TUPLES_OK) {
+                const char* m = pl.resultErrorField(r, PG_DIAG_MESSAGE_PRIMARY);
+                why = QString::fromUtf8(m ? m : pl.errorMessage(conn));
+            }
+            pl.clear(r);
+        }
+        if (!why.isEmpty())
+            throw AppError(QString(), QStringLiteral("the statements sent as one text failed: ") + why);
     }
     // Reads every row left, each of its values, and lets the statement go.
     void readAll(QSqlQuery& q) {
@@ -528,11 +553,12 @@ public:
         for (const Sent& s : sent) readAll(send(s.sql, s.params));
     }
 
-private:
     // Null as Qt's driver binds it: a null text too.
     static bool isNull(const QVariant& v) {
         return v.isNull() || (v.typeId() == QMetaType::QString && v.toString().isNull());
     }
+
+private:
     std::unique_ptr<QSqlQuery> newQuery() const {
         auto q = std::make_unique<QSqlQuery>(d_);
         q->setForwardOnly(true);
@@ -563,6 +589,63 @@ struct Claim {
     QString counterTable;                            // "Inventory.tbPharmaCounter"
     std::function<QStringList(qint64 value)> texts;  // the number's texts for a counter value
     qint64 claimed = 0;                              // the value the caught save claimed
+};
+
+// The values of the caught save's statements as another run binds them:
+// that run's number wherever the caught save bound the one it claimed, and
+// the counter's values in the counter's own statements (as numbers, or as
+// the text the counter's row was read as).
+class Renumbering {
+public:
+    explicit Renumbering(const Claim& claim) : claim_(claim) {}
+    // The counter as this run read it.
+    void counterAt(qint64 value) {
+        texts_.clear();
+        values_.clear();
+        const QStringList before = claim_.texts(claim_.claimed), now = claim_.texts(value);
+        for (int i = 0; i < before.size(); ++i) texts_.insert(before.at(i), now.value(i));
+        number_ = now.value(0);
+        values_.insert(QString::number(claim_.claimed), value);
+        values_.insert(QString::number(claim_.claimed + 1), value + 1);
+    }
+    // The number this run claims.
+    const QString& number() const { return number_; }
+    // A statement's values for this run (`onCounter`: a statement of the
+    // counter's own); `values` itself where nothing changes.
+    db::Params operator()(const db::Params& values, bool onCounter) const {
+        db::Params renamed;
+        for (int i = 0; i < values.size() && !texts_.isEmpty(); ++i) {
+            const QVariant v = renumbered(values.at(i), onCounter);
+            if (v == values.at(i)) continue;
+            if (renamed.isEmpty()) renamed = values;
+            renamed[i] = v;
+        }
+        return renamed.isEmpty() ? values : renamed;
+    }
+
+private:
+    QVariant renumbered(const QVariant& v, bool onCounter) const {
+        const bool text = v.typeId() == QMetaType::QString;
+        if (onCounter && (text || v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)) {
+            const auto it = values_.constFind(v.toString());
+            if (it != values_.cend()) return text ? QVariant(it->toString()) : *it;
+        }
+        if (!text) return v;
+        const QString given = v.toString();
+        const auto it = texts_.constFind(given);
+        if (it != texts_.cend()) return *it;
+        // Rows of values bound as arrays (db::Rows): the number in each.
+        if (!given.startsWith(QLatin1Char('{'))) return v;
+        QString array = given;
+        for (auto t = texts_.cbegin(); t != texts_.cend(); ++t)
+            array.replace(QLatin1Char('"') + t.key() + QLatin1Char('"'),
+                          QLatin1Char('"') + t.value().toString() + QLatin1Char('"'));
+        return array == given ? v : QVariant(array);
+    }
+
+    Claim claim_;
+    QHash<QString, QVariant> texts_, values_;  // the caught save's -> this run's
+    QString number_;
 };
 
 class BareSave {
@@ -631,28 +714,19 @@ public:
     const QStringList& extra() const { return extra_; }
     const QStringList& missing() const { return missing_; }
 
+    // A value the save works out from what it read (a whole number): bound
+    // as `now` from here on where the caught save bound `caught`.
+    void rebind(qint64 caught, qint64 now) { rebound_.insert(caught, now); }
+
     // Sends the work once; answers the number it claimed.
     QString run() {
-        QHash<QString, QVariant> texts, values;  // the caught save's -> this run's
-        QString number;
-        const auto counterRead = [&](qint64 value) {
-            const QStringList before = claim_.texts(claim_.claimed), now = claim_.texts(value);
-            for (int i = 0; i < before.size(); ++i) texts.insert(before.at(i), now.value(i));
-            number = now.value(0);
-            values.insert(QString::number(claim_.claimed), value);
-            values.insert(QString::number(claim_.claimed + 1), value + 1);
-        };
-        // The values the caught save bound, its number changed for this
-        // run's (a copy only where one changes).
+        Renumbering renumbering(claim_);
         const auto bound = [&](const Statement& s) {
-            db::Params renamed;
-            for (int i = 0; i < s.values.size() && !texts.isEmpty(); ++i) {
-                const QVariant v = renumbered(s.values.at(i), s.onCounter, texts, values);
-                if (v == s.values.at(i)) continue;
-                if (renamed.isEmpty()) renamed = s.values;
-                renamed[i] = v;
-            }
-            return renamed.isEmpty() ? s.values : renamed;
+            db::Params values = renumbering(s.values, s.onCounter);
+            for (QVariant& v : values)
+                if (v.typeId() == QMetaType::LongLong && rebound_.contains(v.toLongLong()))
+                    v = rebound_.value(v.toLongLong());
+            return values;
         };
         for (qsizetype at = 0; at < statements_.size();) {
             // The statements the save sent in one round trip.
@@ -660,21 +734,46 @@ public:
             while (end < statements_.size() && statements_.at(end).trip == statements_.at(at).trip) ++end;
             if (end - at > 1) {
                 QList<QPair<QString, db::Params>> together;
-                for (qsizetype i = at; i < end; ++i)
+                int counterAt = -1;
+                for (qsizetype i = at; i < end; ++i) {
                     together.append({statements_.at(i).sql, bound(statements_.at(i))});
-                const QVariant read = bare_.sendTogether(together);
-                if (statements_.at(end - 1).readsCounter)
-                    counterRead(read.isNull() ? claim_.claimed : read.toLongLong());
+                    if (statements_.at(i).readsCounter) counterAt = int(i - at);
+                }
+                const QVariant read = bare_.sendTogether(together, counterAt);
+                if (counterAt >= 0) renumbering.counterAt(read.isNull() ? claim_.claimed : read.toLongLong());
                 at = end;
                 continue;
             }
             const Statement& s = statements_.at(at++);
             QSqlQuery& q = bare_.send(s.sql, bound(s));
-            if (s.readsCounter) counterRead(q.next() ? q.value(0).toLongLong() : claim_.claimed);
+            if (s.readsCounter) renumbering.counterAt(q.next() ? q.value(0).toLongLong() : claim_.claimed);
             bare_.readAll(q);
         }
-        return number;
+        return renumbering.number();
     }
+
+    // The work as one text, each value written into its statement, as psql
+    // sends the statements given with -c: one round trip.  Under the number
+    // the counter gives next, read now (not part of the text).
+    struct OneText {
+        QByteArray text;
+        QString number;
+    };
+    OneText oneText() {
+        Renumbering renumbering(claim_);
+        for (const Statement& s : statements_)
+            if (s.readsCounter) {
+                QSqlQuery& q = bare_.send(s.sql, s.values);
+                renumbering.counterAt(q.next() ? q.value(0).toLongLong() : claim_.claimed);
+                bare_.readAll(q);
+                break;
+            }
+        QStringList texts;
+        for (const Statement& s : statements_) texts << withValues(s.sql, renumbering(s.values, s.onCounter));
+        return {texts.join(QStringLiteral(";\n")).toUtf8(), renumbering.number()};
+    }
+    // Sends such a text.
+    void send(const OneText& one) { bare_.sendText(one.text); }
 
 private:
     struct Statement {
@@ -684,21 +783,39 @@ private:
         bool readsCounter = false;
         int trip = 0;
     };
-    static QVariant renumbered(const QVariant& v, bool onCounter, const QHash<QString, QVariant>& texts,
-                               const QHash<QString, QVariant>& values) {
-        if (v.typeId() == QMetaType::QString) {
-            const auto it = texts.constFind(v.toString());
-            return it == texts.cend() ? v : *it;
+    // `sql` with each of its marks replaced by its value as a literal, in
+    // the text the program binds it as (Null, or its text quoted: the server
+    // reads it as the type the statement gives its place, as it reads a
+    // value bound).  The marks found as the protocol numbers them
+    // (db::numberedMarks: "$1", "$2"... outside quoted text).
+    static QString withValues(const QString& sql, const db::Params& values) {
+        const QString numbered = QString::fromUtf8(db::numberedMarks(sql));
+        QString out;
+        qsizetype from = 0;
+        for (qsizetype k = 0; k < values.size(); ++k) {
+            const QString mark = QLatin1Char('$') + QString::number(k + 1);
+            qsizetype at = numbered.indexOf(mark, from);
+            while (at >= 0 && at + mark.size() < numbered.size() && numbered.at(at + mark.size()).isDigit())
+                at = numbered.indexOf(mark, at + 1);
+            if (at < 0) break;
+            const QVariant& v = values.at(k);
+            QString literal = QStringLiteral("NULL");
+            if (!BareStatements::isNull(v)) {
+                literal = boundAs(v).toString();
+                literal = QLatin1Char('\'') + literal.replace(QLatin1Char('\''), QStringLiteral("''")) +
+                          QLatin1Char('\'');
+            }
+            out += QStringView(numbered).mid(from, at - from);
+            out += literal;
+            from = at + mark.size();
         }
-        if (onCounter && (v.typeId() == QMetaType::LongLong || v.typeId() == QMetaType::Int)) {
-            const auto it = values.constFind(v.toString());
-            return it == values.cend() ? v : *it;
-        }
-        return v;
+        out += QStringView(numbered).mid(from);
+        return out;
     }
 
     BareStatements bare_;
     Claim claim_;
+    QHash<qint64, qint64> rebound_;
     QList<Statement> statements_;
     int saveStatements_ = 0;
     int tokenStatements_ = 0;

@@ -14,8 +14,11 @@
 // the rounds; the save must stay within 1.15 times its work bare (sent as
 // the save sends it: what goes together, together), and send it and the
 // save token's 2 statements, no more, and the wait within 1.05 times the
-// save in place.  On PostgreSQL also the round trips of one save of 30
-// lines and of one of 100: the same for both, 4 at the most.
+// save in place.  On PostgreSQL also, for assessments of 30 and of 100
+// lines, the round trips of the first save of a session and of a later one
+// (at most 2, the same for both), and the time of a save on a link 100 ms
+// from the server against its statements sent in one text (at most 2.2
+// times; BenchLink.h).
 //
 // Usage: bench_assessment [--pg "host=... dbname=... user=..."]   (or PHARMACY_TEST_PG)
 // A PostgreSQL run makes a database of its own through that connection and
@@ -27,6 +30,7 @@
 
 #include "assessment/AssessmentSave.h"
 #include "assessment/DiscountModel.h"
+#include "bench/BenchLink.h"
 #include "bench/BenchSupport.h"
 #include "bench/BenchWindow.h"
 #include "hospitaldb/Database.h"
@@ -176,6 +180,27 @@ const QList<bench::Work>& work() {
     return r.number;
 }
 
+// The claim of an assessment number, as the bare side takes it: the
+// number's two forms, and the counter's value as the save read it (text,
+// which the counter's move expects to find still there).
+bench::Claim assessmentClaim(const QString& claimed) {
+    bench::Claim claim;
+    claim.counterTable = QStringLiteral("Billing.tbAssessmentNum");
+    claim.texts = [](qint64 value) {
+        return QStringList{assessment::AssessmentNumberText(value), assessment::PreNumberedText(value),
+                           QString::number(value)};
+    };
+    claim.claimed = assessment::AssessmentNumberValue(claimed).value_or(0);
+    return claim;
+}
+
+// The lines an assessment saved under its number.
+int linesUnder(db::Connection& c, const QString& number) {
+    return c
+        .scalar(QStringLiteral("SELECT COUNT(*) FROM Billing.tbCashAssessment WHERE RefNum = ?"), {number})
+        .toInt();
+}
+
 bool saving(db::Connection& c, const char* label) {
     c.setHostId(QStringLiteral("BENCH"));
     addAssessmentHistory(c, kHistory);
@@ -195,27 +220,28 @@ bool saving(db::Connection& c, const char* label) {
     programSave(c, lines, d, h, o);
     QString claimed;
     const QList<bench::Sent> sent = bench::sentBy(c, [&] { claimed = programSave(c, lines, d, h, o); });
-    bench::Claim claim;
-    claim.counterTable = QStringLiteral("Billing.tbAssessmentNum");
-    // The number's two forms, and the counter's value as the save read it
-    // (text, which the counter's move expects to find still there).
-    claim.texts = [](qint64 value) {
-        return QStringList{assessment::AssessmentNumberText(value), assessment::PreNumberedText(value),
-                           QString::number(value)};
-    };
-    claim.claimed = assessment::AssessmentNumberValue(claimed).value_or(0);
-    bench::BareSave bare(c, sent, work(), claim);
+    bench::BareSave bare(c, sent, work(), assessmentClaim(claimed));
     // The bare side saves what the save saves.
     bench::runBareOnce(c, bare, QStringLiteral("Billing.tbCashAssessment"), kLines);
 
     const auto save = [&] { programSave(c, lines, d, h, o); };
     const bench::Turns turns(kPairs, {save, bench::inPlace(save), [&] { bareSave(bare); }});
     const bench::WaitSwitches switched = bench::waitSwitches(save);
-    const bool tripsOk = bench::printRoundTrips(
-        label, c, 30, 100, [&](int count) { programSave(c, assessmentOf(count), d, h, o); });
     const bool saved = bench::printSave(label, QStringLiteral("saving %1 lines").arg(kLines),
                                         turns.pair(0, 2), bare, kAllowed);
-    return bench::printWait(label, turns.pair(0, 1), bench::kWaitAim, switched) && saved && tripsOk;
+    bool ok = bench::printWait(label, turns.pair(0, 1), bench::kWaitAim, switched) && saved;
+
+    // Far from the server: each save on a session of its own.
+    if (c.dialect().isSQLite()) return ok;
+    bench::DelayedLink link(c.settings().host, c.settings().port);
+    const bench::SessionOn session{[](db::Connection& far) { far.setHostId(QStringLiteral("BENCH")); }};
+    const bench::SaveOfLines assess = [&](db::Connection& far, int count) {
+        return programSave(far, assessmentOf(count), d, h, o);
+    };
+    ok = bench::printRoundTrips(label, c, link, {30, 100}, session, assess) && ok;
+    for (const int count : {30, 100})
+        ok = bench::printOnLink(label, c, link, count, session, assess, assessmentClaim, linesUnder) && ok;
+    return ok;
 }
 
 }  // namespace

@@ -11,12 +11,14 @@
 // as the screens run it, from a window's thread (bench::WindowApplication);
 // beside it the same save with its calls run in place, which tells what the
 // bounded wait for the server costs it.  The three run in turns on the demo
-// hospital with a year of stock-card history, ANALYZEd.  The aims: 1.2 times
-// the bare work at the most, sending it and the save token's 2 statements,
-// no more, and the wait 1.05 times the save in place at the most.  On
-// PostgreSQL also the round trips of one save of 30 lines and of one of
-// 100 (db::Pipeline::RoundTrips): the same for both, 4 at the most.  Exit
-// status 1 when an aim is missed.
+// hospital with a year of stock-card history, ANALYZEd.  The aims: 1.15
+// times the bare work at the most, sending it and the save token's 2
+// statements, no more, and the wait 1.05 times the save in place at the
+// most.  On PostgreSQL also, for slips of 30 and of 100 lines, the round
+// trips of the first save of a session and of a later one (at most 2, the
+// same for both), and the time of a save on a link 100 ms from the server
+// against its statements sent in one text (at most 2.2 times; BenchLink.h).
+// Exit status 1 when an aim is missed.
 //
 // Usage: bench_chargesave [--pg "host=... dbname=... user=..."]   (or PHARMACY_TEST_PG)
 // A PostgreSQL run makes a database of its own through that connection and
@@ -25,6 +27,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
+#include "bench/BenchLink.h"
 #include "bench/BenchSlips.h"
 #include "bench/BenchSupport.h"
 #include "bench/BenchWindow.h"
@@ -46,7 +49,7 @@ constexpr int kLongLines = 100;
 constexpr int kChoices = 5;
 constexpr int kPairs = 61;
 constexpr int kHistory = 200000;
-constexpr double kAim = 1.2;
+constexpr double kAim = 1.15;
 
 posting::ChargeLines slipLines(int count = kLines) {
     posting::ChargeLines lines = bench::outPatientSlip(QStringLiteral("B"), count);
@@ -55,8 +58,10 @@ posting::ChargeLines slipLines(int count = kLines) {
     return lines;
 }
 
-// The save as the screens make it; answers the slip's number.
-QString viaSave(db::Connection& c, const posting::ChargeSlipRules& rules, int count = kLines) {
+// The save as the screens make it, on the session's rules; answers the
+// slip's number.
+QString viaSave(db::Connection& c, int count = kLines) {
+    const posting::ChargeSlipRules rules = posting::ManualChargeForm::SlipRules();
     posting::ChargeLines lines = slipLines(count);
     const posting::ChargeSave saved =
         posting::PostChargeSave(c, lines, bench::outPatientCharge(c, QStringLiteral("BENCH-WS")), rules);
@@ -75,8 +80,9 @@ const QList<bench::Work>& work() {
         {"BEGIN", QStringLiteral("^BEGIN"), 1},
         {"the counter read and moved on", QStringLiteral("Inventory\\.tbPharmaCounter\\b"), 2},
         {"the number looked for on the stock card",
-         QStringLiteral("^SELECT \\w+ FROM Inventory\\.tbInvStockcard WHERE RefNum = \\?"), 1},
-        {"the lines on the stock card", QStringLiteral("^INSERT INTO Inventory\\.tbInvStockcard\\b"), 1},
+         QStringLiteral("SELECT \\w+ FROM Inventory\\.tbInvStockcard WHERE RefNum = \\?"), 1},
+        {"the lines on the stock card",
+         QStringLiteral("^(WITH .*\\) )?INSERT INTO Inventory\\.tbInvStockcard\\b"), 1},
         {"their stock moved", QStringLiteral("^UPDATE Inventory\\.tbInvent SET StockOnHand"), 1},
         {"its approver", QStringLiteral("^UPDATE Inventory\\.tbInvStockcard SET VerifyID"), kLines},
         {"a stock answer logged", QStringLiteral("^INSERT INTO Inventory\\.tbPharmaChoiceLog\\b"), kChoices},
@@ -89,8 +95,26 @@ const QList<bench::Work>& work() {
     bare.run();
 }
 
-[[gnu::noinline]] void screensSave(db::Connection& c, const posting::ChargeSlipRules& rules) {
-    viaSave(c, rules);
+[[gnu::noinline]] void screensSave(db::Connection& c) {
+    viaSave(c);
+}
+
+// The claim of a slip number, as the bare side takes it.
+bench::Claim slipClaim(const QString& claimed) {
+    bench::Claim claim;
+    claim.counterTable = QStringLiteral("Inventory.tbPharmaCounter");
+    claim.texts = [](qint64 value) {
+        return QStringList{DocumentCounters::dispensingChargeSlipCounter().text(value)};
+    };
+    claim.claimed = claimed.toLongLong();
+    return claim;
+}
+
+// What a save of a slip wrote under its number.
+int linesUnder(db::Connection& c, const QString& number) {
+    return c
+        .scalar(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard WHERE RefNum = ?"), {number})
+        .toInt();
 }
 
 bool measure(db::Connection& c, const char* label) {
@@ -98,31 +122,33 @@ bool measure(db::Connection& c, const char* label) {
     bench::addItems(c, QStringLiteral("B"), kLongLines, 1000000);
     hospitaldb::analyze(c);
     bench::openSession(c, kLongLines);
-    const posting::ChargeSlipRules rules = posting::ManualChargeForm::SlipRules();
     // One save first, so both sides start with warm caches; then the one
     // whose statements the bare side sends.
-    viaSave(c, rules);
+    viaSave(c);
     QString claimed;
-    const QList<bench::Sent> sent = bench::sentBy(c, [&] { claimed = viaSave(c, rules); });
-    bench::Claim claim;
-    claim.counterTable = QStringLiteral("Inventory.tbPharmaCounter");
-    claim.texts = [](qint64 value) {
-        return QStringList{DocumentCounters::dispensingChargeSlipCounter().text(value)};
-    };
-    claim.claimed = claimed.toLongLong();
-    bench::BareSave bare(c, sent, work(), claim);
+    const QList<bench::Sent> sent = bench::sentBy(c, [&] { claimed = viaSave(c); });
+    bench::BareSave bare(c, sent, work(), slipClaim(claimed));
     // The bare side posts what the save posts.
     bench::runBareOnce(c, bare, QStringLiteral("Inventory.tbInvStockcard"), kLines);
 
-    const auto save = [&] { screensSave(c, rules); };
+    const auto save = [&] { screensSave(c); };
     const bench::Turns turns(kPairs, {save, bench::inPlace(save), [&] { bareSave(bare); }});
     const bench::WaitSwitches switched = bench::waitSwitches(save);
-    const bool tripsOk =
-        bench::printRoundTrips(label, c, kLines, kLongLines, [&](int count) { viaSave(c, rules, count); });
     bench::closeSession();
     const bool saved = bench::printSave(label, QStringLiteral("the screens' %1-line slip").arg(kLines),
                                         turns.pair(0, 2), bare, kAim);
-    return bench::printWait(label, turns.pair(0, 1), bench::kWaitAim, switched) && saved && tripsOk;
+    bool ok = bench::printWait(label, turns.pair(0, 1), bench::kWaitAim, switched) && saved;
+
+    // Far from the server: each save on a session of its own.
+    if (c.dialect().isSQLite()) return ok;
+    bench::DelayedLink link(c.settings().host, c.settings().port);
+    const bench::SessionOn session{[](db::Connection& far) { bench::openSession(far, kLongLines); },
+                                   bench::closeSession};
+    const bench::SaveOfLines slip = [](db::Connection& far, int lines) { return viaSave(far, lines); };
+    ok = bench::printRoundTrips(label, c, link, {kLines, kLongLines}, session, slip) && ok;
+    for (const int lines : {kLines, kLongLines})
+        ok = bench::printOnLink(label, c, link, lines, session, slip, slipClaim, linesUnder) && ok;
+    return ok;
 }
 
 }  // namespace

@@ -12,7 +12,9 @@
 // (bench::WindowApplication); beside each, the same with its calls run in
 // place, which tells what the bounded wait for the server costs it.  The
 // sides run in turns on the demo hospital with a year of stock-card
-// history, ANALYZEd.
+// history, ANALYZEd.  On PostgreSQL also the round trips of the save
+// (SaveUnitDose, after the question) of 5 and of 20 lines, the first of a
+// session and a later one: at most 2, the same for both (BenchLink.h).
 //
 // Usage: bench_unitdose [--pg "host=... dbname=... user=..."]   (or PHARMACY_TEST_PG)
 // A PostgreSQL run makes a database of its own through that connection and
@@ -22,6 +24,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
+#include "bench/BenchLink.h"
 #include "bench/BenchSlips.h"
 #include "bench/BenchSupport.h"
 #include "bench/BenchWindow.h"
@@ -95,10 +98,9 @@ QList<unitdose::UnitDoseLine> readList(const Patient& p) {
     return read.list.lines;
 }
 
-// The save as the screen makes it (Save, not Print): the slip posted,
-// unless the doses issued since the list, which it reads with its other
-// reads, ask first; answers its number.
-QString saveList(db::Connection& c, const Patient& p, const QList<unitdose::UnitDoseLine>& list) {
+// The save of `list` (SaveUnitDose) as the screen makes it; answers its
+// number.
+QString postList(db::Connection& c, const Patient& p, const QList<unitdose::UnitDoseLine>& list) {
     using namespace unitdose;
     UnitDoseLines lines = MakeUnitDoseLines();
     lines.lines() = list;
@@ -116,8 +118,15 @@ QString saveList(db::Connection& c, const Patient& p, const QList<unitdose::Unit
     const UnitDoseSaved saved = SaveUnitDose(c, lines, s, rules);
     if (!saved.issuedAgain.isEmpty())
         throw AppError(QString(), QStringLiteral("the save would ask to issue the doses again"));
-    if (saved.posted != kLines) throw AppError(QString(), QStringLiteral("the slip was not posted whole"));
+    if (saved.posted != list.size()) throw AppError(QString(), QStringLiteral("the slip was not posted whole"));
     return saved.slip;
+}
+
+// The save as the screen makes it (Save, not Print): the slip posted,
+// unless the doses issued since the list, which it reads with its other
+// reads, ask first; answers its number.
+QString saveList(db::Connection& c, const Patient& p, const QList<unitdose::UnitDoseLine>& list) {
+    return postList(c, p, list);
 }
 
 // The work each must send.
@@ -132,18 +141,25 @@ const QList<bench::Work>& listWork() {
     return w;
 }
 
+// The save's: the question's read first, then its reads together (on
+// SQLite inside its transaction), then its writes.
 const QList<bench::Work>& saveWork() {
     static const QList<bench::Work> w{
         {"BEGIN", QStringLiteral("^BEGIN"), 1},
         {"the drugs' prices", QStringLiteral("^SELECT.*Inventory\\.tbInvMaster.*Inventory\\.tbInvent\\b"), 1},
-        {"the counter read and moved on", QStringLiteral("Inventory\\.tbPharmaCounter\\b"), 2},
-        {"the number looked for on the stock card",
-         QStringLiteral("^SELECT \\w+ FROM Inventory\\.tbInvStockcard WHERE RefNum = \\?"), 1},
-        {"the orders held", QStringLiteral("^SELECT .*FROM Station\\.tbNurseUnitDose\\b"), 1},
+        {"the orders standing", QStringLiteral("^SELECT ItemID FROM Station\\.tbNurseUnitDose\\b"), 1},
         {"their doses issued today",
          QStringLiteral("^SELECT .*FROM Inventory\\.tbInvStockcard\\b.*TransCode"), 1},
-        {"the slip's lines on the stock card", QStringLiteral("^INSERT INTO Inventory\\.tbInvStockcard\\b"),
+        {"the counter read and moved on", QStringLiteral("Inventory\\.tbPharmaCounter\\b"), 2},
+        {"the number looked for on the stock card",
+         QStringLiteral("SELECT \\w+ FROM Inventory\\.tbInvStockcard WHERE RefNum = \\?"), 1},
+        {"the orders still standing, held",
+         QStringLiteral("SELECT COUNT\\(\\*\\) FROM \\(SELECT ItemID FROM Station\\.tbNurseUnitDose\\b"), 1},
+        {"no dose of them issued since",
+         QStringLiteral("SELECT COUNT\\(\\*\\) FROM Inventory\\.tbInvStockcard WHERE .*StockCardID > \\?"),
          1},
+        {"the slip's lines on the stock card",
+         QStringLiteral("^(WITH .*\\) )?INSERT INTO Inventory\\.tbInvStockcard\\b"), 1},
         {"their stock moved", QStringLiteral("^UPDATE Inventory\\.tbInvent SET StockOnHand"), 1},
         {"COMMIT", QStringLiteral("^COMMIT$"), 1},
     };
@@ -240,6 +256,16 @@ bool measure(db::Connection& c, const char* label) {
         return last;
     };
     save();
+    // The save's check that no dose went out since its reads binds the
+    // last dose line it read: the bare side binds the last one now.
+    const auto lastDose = [&] {
+        return c
+            .scalar(QStringLiteral("SELECT MAX(StockCardID) FROM Inventory.tbInvStockcard WHERE IdNum = ? "
+                                   "AND TransCode = 'UD' AND ItemID LIKE 'UD%'"),
+                    {p.admission})
+            .toLongLong();
+    };
+    const qint64 lastBefore = lastDose();
     QString claimed;
     const QList<bench::Sent> sent = bench::sentBy(c, [&] { claimed = save(); });
     bench::Claim claim;
@@ -249,15 +275,37 @@ bool measure(db::Connection& c, const char* label) {
     };
     claim.claimed = claimed.toLongLong();
     bench::BareSave bare(c, sent, saveWork(), claim);
+    bare.rebind(lastBefore, lastDose());
     last = bench::runBareOnce(c, bare, QStringLiteral("Inventory.tbInvStockcard"), kLines);
     const auto saving = [&] { save(); };
-    const bench::Turns saveTurns(kPairs, {saving, bench::inPlace(saving), [&] { last = bare.run(); }});
+    const bench::Turns saveTurns(kPairs, {saving, bench::inPlace(saving), [&] { last = bare.run(); }},
+                                 [&](int) { bare.rebind(lastBefore, lastDose()); });
     const bench::WaitSwitches saveSwitches = bench::waitSwitches(saving);
     bench::closeSession();
     ok = bench::printSave(label, QStringLiteral("the unit-dose save of %1 lines").arg(kLines),
                           saveTurns.pair(0, 2), bare, kSaveAim) &&
          ok;
-    return bench::printWait(label, saveTurns.pair(0, 1), bench::kWaitAim, saveSwitches) && ok;
+    ok = bench::printWait(label, saveTurns.pair(0, 1), bench::kWaitAim, saveSwitches) && ok;
+
+    // The save's round trips: the first `count` lines of the list, each
+    // knowing the slip its order's dose last went under.
+    if (c.dialect().isSQLite()) return ok;
+    QHash<QString, QString> known;
+    for (const unitdose::UnitDoseLine& l : lines) known.insert(l.orderCode, last);
+    bench::DelayedLink link(c.settings().host, c.settings().port);
+    const bench::SessionOn session{[](db::Connection& far) { bench::openSession(far, kLines); },
+                                   bench::closeSession};
+    return bench::printRoundTrips(label, c, link, {5, kLines}, session,
+                                  [&](db::Connection& far, int count) {
+                                      QList<unitdose::UnitDoseLine> some = lines.mid(0, count);
+                                      for (unitdose::UnitDoseLine& l : some)
+                                          l.knownSlip = known.value(l.orderCode);
+                                      const QString slip = postList(far, p, some);
+                                      for (const unitdose::UnitDoseLine& l : some)
+                                          known.insert(l.orderCode, slip);
+                                      return slip;
+                                  }) &&
+           ok;
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 
 #include "assessment/CashSale.h"
 #include "cashsales/CashSaleLine.h"
-#include "cashsales/HeldNumbers.h"
 #include "core/PostedFigures.h"
 #include "platform/base/AppError.h"
 #include "platform/base/VbValues.h"
@@ -476,48 +475,46 @@ QString SaveCreditAdvice(db::Connection& c, const QList<AdviceLine>& lines, cons
         if (!refusal.isEmpty()) throw AppError(QString(), refusal);
     }
     const db::NumberCounter series = AdviceSeries();
-    const QString held = QStringLiteral("the advice numbers");
     try {
+        // A wait for the counter held past the lock wait is told as the
+        // advice numbers held (db::Save).
         return db::sourced(QStringLiteral("frmReturnCash.SaveCreditAdvise"), [&] {
-            return db::save(
-                c, tellingHeldNumbers(c, series.table, held, [&](db::Save& save) {
-                    save.describe(QStringLiteral("advice"), adviceDescription(lines));
-                    // What it reads: where the advice counter stands.
-                    db::Save::Numbers& advices = save.numbers(series);
-                    save.sendReads();
+            return db::save(c, [&](db::Save& save) {
+                save.describe(QStringLiteral("advice"), adviceDescription(lines));
+                // What it reads: where the advice counter stands.
+                db::Save::Numbers& advices = save.numbers(series);
+                save.sendReads();
 
-                    // What it writes: the advice's number first, so that the
-                    // advices take their turns at their counter; then what came
-                    // back of each line raised, only while it stays within what
-                    // was sold or given, and the advice's rows.
-                    const QString advice = save.take(advices).first();
-                    for (const AdviceLine& l : lines) {
-                        if (l.code.isEmpty()) continue;
-                        // Less is left than the screen showed: another
-                        // workstation took some back meanwhile.
-                        credit(c, l.lineId, l.givenLineId, posting::num(l.quantity), [&c, &l] {
-                            throw Refused{TakenBackMessage(c, l.receipt, l.lineId, l.givenLineId),
-                                          dbErrWorkTaken};
-                        });
-                    }
-                    for (const AdviceLine& l : lines) {
-                        if (l.code.isEmpty()) continue;
-                        c.call(QStringLiteral("Billing.spCash_SaveCMAdvise"),
-                               {QStringLiteral("PH"), advice, l.receipt, payee, l.code,
-                                posting::FigureText(l.unitPrice), posting::FigureText(l.quantity),
-                                posting::FigureText(l.amount, kAdviceAmountFormat), actingUser,
-                                l.lineId != 0 ? QVariant(l.lineId) : QVariant(),
-                                l.lineId == 0 && l.givenLineId != 0 ? QVariant(l.givenLineId) : QVariant(),
-                                shift});
-                    }
-                    save.commit();
-                    return advice;
-                }));
+                // What it writes: the advice's number first, so that the
+                // advices take their turns at their counter; then what came
+                // back of each line raised, only while it stays within what
+                // was sold or given, and the advice's rows.
+                const QString advice = save.take(advices).first();
+                for (const AdviceLine& l : lines) {
+                    if (l.code.isEmpty()) continue;
+                    // Less is left than the screen showed: another
+                    // workstation took some back meanwhile.
+                    credit(c, l.lineId, l.givenLineId, posting::num(l.quantity), [&c, &l] {
+                        throw Refused{TakenBackMessage(c, l.receipt, l.lineId, l.givenLineId),
+                                      dbErrWorkTaken};
+                    });
+                }
+                for (const AdviceLine& l : lines) {
+                    if (l.code.isEmpty()) continue;
+                    c.call(
+                        QStringLiteral("Billing.spCash_SaveCMAdvise"),
+                        {QStringLiteral("PH"), advice, l.receipt, payee, l.code,
+                         posting::FigureText(l.unitPrice), posting::FigureText(l.quantity),
+                         posting::FigureText(l.amount, kAdviceAmountFormat), actingUser,
+                         l.lineId != 0 ? QVariant(l.lineId) : QVariant(),
+                         l.lineId == 0 && l.givenLineId != 0 ? QVariant(l.givenLineId) : QVariant(), shift});
+                }
+                save.commit();
+                return advice;
+            });
         });
     } catch (const Refused& r) {
         throw AppError(QString(), r.message, r.number);
-    } catch (const HeldNumbers& e) {
-        throw e.error;
     }
 }
 

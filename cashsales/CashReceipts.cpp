@@ -1,7 +1,6 @@
 #include "cashsales/CashReceipts.h"
 
 #include "assessment/CashSale.h"
-#include "cashsales/HeldNumbers.h"
 #include "core/PostedFigures.h"
 #include "core/PrintStaging.h"
 #include "platform/base/VbValues.h"
@@ -136,60 +135,53 @@ QList<CashReceipt> SaveCashSale(db::Connection& c, const QList<CashSaleLine>& li
     const int others = int(plan.size()) - medicines;
     const QString amount = vb::Format(total, QStringLiteral("#,##0.00"));
     // The three counters are rows of one table, and a sale waits at the
-    // receipts' first.
-    const QString counters = ReceiptSeries().table, held = QStringLiteral("the official receipt numbers");
-    try {
-        return db::save(
-            c, tellingHeldNumbers(c, counters, held, [&](db::Save& save) {
-                save.describe(
-                    QStringLiteral("official receipt"),
-                    plan.size() == 1
-                        ? QStringLiteral("an official receipt of %1 for %2").arg(h.patientName, amount)
-                        : QStringLiteral("%1 official receipts of %2 for %3 in all")
-                              .arg(plan.size())
-                              .arg(h.patientName, amount));
-                // A series the sale takes no number of is not read (a sale of
-                // medicines alone takes no non-medicine invoice).
-                const auto numbersOf = [&save](const db::NumberCounter& counter, int count) {
-                    return count > 0 ? &save.numbers(counter, count) : nullptr;
-                };
-                const auto take = [&save](db::Save::Numbers* numbers) {
-                    return numbers ? save.take(*numbers) : QStringList();
-                };
-                // What it reads: where the receipt and invoice counters stand.
-                db::Save::Numbers* const receipts = numbersOf(ReceiptSeries(), int(plan.size()));
-                db::Save::Numbers* const medicineInvoices = numbersOf(MedicineInvoiceSeries(), medicines);
-                db::Save::Numbers* const otherInvoices = numbersOf(NonMedicineInvoiceSeries(), others);
-                save.sendReads();
+    // receipts' first: a wait held past the lock wait is told as the
+    // official receipt numbers held (db::Save).
+    return db::save(c, [&](db::Save& save) {
+        save.describe(QStringLiteral("official receipt"),
+                      plan.size() == 1
+                          ? QStringLiteral("an official receipt of %1 for %2").arg(h.patientName, amount)
+                          : QStringLiteral("%1 official receipts of %2 for %3 in all")
+                                .arg(plan.size())
+                                .arg(h.patientName, amount));
+        // A series the sale takes no number of is not read (a sale of
+        // medicines alone takes no non-medicine invoice).
+        const auto numbersOf = [&save](const db::NumberCounter& counter, int count) {
+            return count > 0 ? &save.numbers(counter, count) : nullptr;
+        };
+        const auto take = [&save](db::Save::Numbers* numbers) {
+            return numbers ? save.take(*numbers) : QStringList();
+        };
+        // What it reads: where the receipt and invoice counters stand.
+        db::Save::Numbers* const receipts = numbersOf(ReceiptSeries(), int(plan.size()));
+        db::Save::Numbers* const medicineInvoices = numbersOf(MedicineInvoiceSeries(), medicines);
+        db::Save::Numbers* const otherInvoices = numbersOf(NonMedicineInvoiceSeries(), others);
+        save.sendReads();
 
-                // What it writes: the counters first (the receipts', then the
-                // invoices', always in this order), so that a sale of another
-                // workstation that met this one at them runs again after it; then
-                // this workstation's earlier receipt rows erased, and every line
-                // posted on its receipt, the order it sells served.
-                QList<CashReceipt> saved = plan;
-                const QStringList receiptNumbers = take(receipts);
-                const QStringList medicineNumbers = take(medicineInvoices);
-                const QStringList otherNumbers = take(otherInvoices);
-                for (qsizetype i = 0, m = 0, o = 0; i < saved.size(); ++i) {
-                    CashReceipt& r = saved[i];
-                    r.number = receiptNumbers.at(i);
-                    r.invoiceRef = r.medicine ? medicineNumbers.at(m++) : otherNumbers.at(o++);
-                }
-                db::sourced(QStringLiteral("mdlMain.DeleteCashPrint"),
-                            [&] { mdlMain::DeleteCashPrint(c, host); });
-                const QString today = vb::dateText(c.serverNow());
-                for (const CashReceipt& r : saved)
-                    for (int row : r.rows)
-                        db::sourced(QStringLiteral("mdlMain.AppendStockCard"), [&] {
-                            mdlMain::AppendStockCard(c, ReceiptLine(lines.at(row - 1), r, h, today));
-                        });
-                save.commit();
-                return saved;
-            }));
-    } catch (const HeldNumbers& e) {
-        throw e.error;
-    }
+        // What it writes: the counters first (the receipts', then the
+        // invoices', always in this order), so that a sale of another
+        // workstation that met this one at them runs again after it; then
+        // this workstation's earlier receipt rows erased, and every line
+        // posted on its receipt, the order it sells served.
+        QList<CashReceipt> saved = plan;
+        const QStringList receiptNumbers = take(receipts);
+        const QStringList medicineNumbers = take(medicineInvoices);
+        const QStringList otherNumbers = take(otherInvoices);
+        for (qsizetype i = 0, m = 0, o = 0; i < saved.size(); ++i) {
+            CashReceipt& r = saved[i];
+            r.number = receiptNumbers.at(i);
+            r.invoiceRef = r.medicine ? medicineNumbers.at(m++) : otherNumbers.at(o++);
+        }
+        db::sourced(QStringLiteral("mdlMain.DeleteCashPrint"), [&] { mdlMain::DeleteCashPrint(c, host); });
+        const QString today = vb::dateText(c.serverNow());
+        for (const CashReceipt& r : saved)
+            for (int row : r.rows)
+                db::sourced(QStringLiteral("mdlMain.AppendStockCard"), [&] {
+                    mdlMain::AppendStockCard(c, ReceiptLine(lines.at(row - 1), r, h, today));
+                });
+        save.commit();
+        return saved;
+    });
 }
 
 QString ReceiptRemarks(bool senior, double seniorRate) {

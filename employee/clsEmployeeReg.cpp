@@ -5,8 +5,9 @@
 #include "platform/base/VbValues.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Procedures.h"
-#include "platform/db/Retry.h"
+#include "platform/db/Save.h"
 #include "platform/libraries/SessionUser.h"
+#include "platform/libraries/StockCardPosting.h"
 
 namespace mdlMain {
 AutoNew<clsEmployeeReg> gEmployeeReg;
@@ -38,16 +39,18 @@ bool clsEmployeeReg::SaveData(const QString& hospitalNumber, const QString& acco
     db::Connection& c = mdlMain::Db();
     const QDateTime now = c.serverNow();
     const QString registeredBy = mdlMain::gUser ? mdlMain::gUser->EmployeeCode() : mdlMain::gEmployeeCode;
-    QString visit;
-    db::retryOnConflict(c, [&] {
-        db::Transaction tx(c);
-        GetNewOPDID();
-        visit = ToString(newNumber_).toUpper() + QLatin1Char('B');
+    const QString visit = db::save(c, [&](db::Save& save) {
+        // Its first round trip: where the visits' counter stands.
+        db::Save::Numbers& visits = save.numbers(outPatientVisitCounter());
+        save.sendReads();
+        // Its second: the number taken, the visit written, the COMMIT.
+        const QString number = ToString(save.take(visits).first()).toUpper() + QLatin1Char('B');
         const QVariant null;
         c.call(QStringLiteral("Patient_Data..sp_aopd_Update_tbOutpatient"),
-               {vb::Trim(hospitalNumber), visit, accountNumber, null, null, null, null, null, null, null,
+               {vb::Trim(hospitalNumber), number, accountNumber, null, null, null, null, null, null, null,
                 null, kRegisteredClass, null, null, null, null, 0, registeredBy, now});
-        tx.commit();
+        save.commit();
+        return number;
     });
     OPD_ID = visit;
     return true;

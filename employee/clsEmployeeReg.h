@@ -15,10 +15,11 @@ class clsEmployeeReg {
 public:
     // Registers the employee (hospital number, trimmed) under the account
     // as a new out-patient visit: the visit number is drawn and the visit
-    // written in one transaction, with class "C" (the value the employees'
-    // list passes), the session's employee as who registered it, and the
-    // server's time.  OPD_ID then holds the visit ("12345B").  Always true;
-    // a failure throws and leaves OPD_ID as it was.
+    // written in one save (db::save: the visits' counter read, then the
+    // number taken and the visit written with the COMMIT), with class "C"
+    // (the value the employees' list passes), the session's employee as who
+    // registered it, and the server's time.  OPD_ID then holds the visit
+    // ("12345B").  Always true; a failure throws and leaves OPD_ID as it was.
     bool SaveData(const QString& hospitalNumber, const QString& accountNumber, const QString& cls);
     // Draws a new visit number (Patient_Data..sp_aopd_GetNewOPDID) and keeps
     // it for the registration.  Always true.  Called outside a transaction,

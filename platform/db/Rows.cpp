@@ -2,6 +2,8 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QLocale>
+#include <QTimeZone>
 
 #include "platform/base/AppError.h"
 #include "platform/base/VbValues.h"
@@ -39,34 +41,68 @@ bool isNull(const QVariant& v) {
     }
 }
 
-// An element of an array's text: Null bare, anything else quoted, its
+// A value's text as an element of an array: the forms Connection binds
+// (dates as their stored text, a flag as 1 or 0), a figure in the fewest
+// digits that read back as the same number.
+QString elementText(const QVariant& v) {
+    switch (v.typeId()) {
+        case QMetaType::QString:
+            return *static_cast<const QString*>(v.constData());
+        case QMetaType::QDateTime: {
+            // The lines of a slip mostly share one time: its text worked out
+            // once (the same instant in the same kind of time).
+            thread_local QDateTime lastTime;
+            thread_local QString lastText;
+            const QDateTime& t = *static_cast<const QDateTime*>(v.constData());
+            const bool same =
+                !lastText.isNull() && t.timeSpec() == lastTime.timeSpec() &&
+                t.toMSecsSinceEpoch() == lastTime.toMSecsSinceEpoch() &&
+                (t.timeSpec() != Qt::OffsetFromUTC || t.offsetFromUtc() == lastTime.offsetFromUtc()) &&
+                (t.timeSpec() != Qt::TimeZone || t.timeZone() == lastTime.timeZone());
+            if (!same) {
+                lastText = vb::dbDateTime(t);
+                lastTime = t;
+            }
+            return lastText;
+        }
+        case QMetaType::QDate:
+            return vb::dbDate(v.toDate());
+        case QMetaType::Bool:
+            return v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+        case QMetaType::Double:
+            return QString::number(v.toDouble(), 'g', QLocale::FloatingPointShortest);
+        default:
+            return v.toString();
+    }
+}
+
+// Adds an element to an array's text: Null bare, anything else quoted, its
 // quotes and backslashes escaped, so that no value changes what the array
 // holds.
-QString element(const QVariant& v) {
-    if (isNull(v)) return QStringLiteral("NULL");
-    QString text;
-    switch (v.typeId()) {
-        case QMetaType::QDateTime:
-            text = vb::dbDateTime(v.toDateTime());
-            break;
-        case QMetaType::QDate:
-            text = vb::dbDate(v.toDate());
-            break;
-        case QMetaType::Bool:
-            text = v.toBool() ? QStringLiteral("1") : QStringLiteral("0");
-            break;
-        case QMetaType::Double:
-            text = QString::number(v.toDouble(), 'g', 17);
-            break;
-        default:
-            text = v.toString();
+void appendElement(QString& array, const QVariant& v) {
+    if (isNull(v)) {
+        array += QLatin1String("NULL");
+        return;
     }
-    if (text.contains(QChar(0)))
-        throw AppError(QString(),
-                       QStringLiteral("The text entered holds a character that cannot be stored (a "
-                                      "NUL character).  Please remove it and try again."));
-    text.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('"'), QStringLiteral("\\\""));
-    return QLatin1Char('"') + text + QLatin1Char('"');
+    const QString text = elementText(v);
+    bool plain = true;
+    for (const QChar ch : text) {
+        if (ch == QChar(0))
+            throw AppError(QString(),
+                           QStringLiteral("The text entered holds a character that cannot be stored (a "
+                                          "NUL character).  Please remove it and try again."));
+        if (ch == QLatin1Char('\\') || ch == QLatin1Char('"')) plain = false;
+    }
+    array += QLatin1Char('"');
+    if (plain) {
+        array += text;
+    } else {
+        for (const QChar ch : text) {
+            if (ch == QLatin1Char('\\') || ch == QLatin1Char('"')) array += QLatin1Char('\\');
+            array += ch;
+        }
+    }
+    array += QLatin1Char('"');
 }
 
 }  // namespace
@@ -88,7 +124,7 @@ void Rows::append(const Params& row) {
     }
     for (qsizetype i = 0; i < row.size(); ++i) {
         if (size_ > 1) arrays_[i] += QLatin1Char(',');
-        arrays_[i] += element(row.at(i));
+        appendElement(arrays_[i], row.at(i));
     }
 }
 

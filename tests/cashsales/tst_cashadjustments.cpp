@@ -12,6 +12,7 @@
 #include <QThread>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <tuple>
 
 #include "assessment/AssessmentSave.h"
@@ -328,9 +329,10 @@ private Q_SLOTS:
     }
 
     // A replacement: the receipt's lines back (stock returned, amounts
-    // negated, "PH" codes), the new lines out, all under the receipt; the
-    // receipt cannot be replaced again, and a stale second replacement
-    // writes nothing.
+    // negated, "PH" codes), the new lines out, all under the receipt, in
+    // one round trip on PostgreSQL (under the receipt's number it reads
+    // nothing first); the receipt cannot be replaced again, and a stale
+    // second replacement writes nothing.
     void replacementSave() {
         const QString receipt = paidReceipt();
         const double amoxBefore = stock("AMOX500"), gauzeBefore = stock("GAUZE");
@@ -342,8 +344,11 @@ private Q_SLOTS:
         QList<ReplacementLine> discounted{replacement("AMOX250", 10, 80.00)};
         ApplyReplacementDiscount(discounted, 10);
         lines[3] = discounted.first();
+        std::optional<db::Pipeline::RoundTrips> trips(std::in_place, c());
         const PostedReplacement posted =
             SaveReplacement(c(), r, lines, ReplacementHeader{QStringLiteral("1001"), 2});
+        if (backend() == db::Backend::PostgreSQL) QCOMPARE(trips->count(), 1);
+        trips.reset();
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard")), before + 4);
         // The lines it answers are its four, which its receipt prints.
         QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM Inventory.tbInvStockcard WHERE StockCardID >= ? "

@@ -8,6 +8,7 @@
 #include "companymeds/CompanySave.h"
 #include "hospitaldb/procs/Procs.h"
 #include "platform/base/AppError.h"
+#include "platform/db/Pipeline.h"
 #include "platform/db/Procedures.h"
 #include "platform/libraries/DocumentCounters.h"
 #include "posting/CatalogueSearch.h"
@@ -233,6 +234,39 @@ private Q_SLOTS:
         QVERIFY(!posted.isEmpty());
         QCOMPARE(c().scalar(QStringLiteral("SELECT IdNum FROM Inventory.tbPharmaCompanyMeds")).toString(),
                  posted);
+    }
+
+    // A slip costs two round trips on PostgreSQL, of an admission, a visit
+    // or a person without one (whose visit is drawn with the slip's
+    // number): what it reads (the items, the counters), then its writes and
+    // COMMIT.
+    void twoRoundTrips_data() {
+        QTest::addColumn<int>("screen");
+        QTest::addColumn<bool>("newVisit");
+        QTest::newRow("in-patient") << int(CompanyScreen::InPatient) << false;
+        QTest::newRow("out-patient") << int(CompanyScreen::OutPatient) << false;
+        QTest::newRow("a person without a visit") << int(CompanyScreen::OutPatient) << true;
+    }
+    void twoRoundTrips() {
+        QFETCH(int, screen);
+        QFETCH(bool, newVisit);
+        CompanyCharge m = screen == int(CompanyScreen::InPatient) ? inPatient() : outPatient();
+        if (newVisit) {
+            m.hospitalNumber = kPersonCompany;
+            m.patientId = QStringLiteral("NEWOPD");
+            // The hospital's visits numbered already (the first visit ever
+            // starts the series, a round trip more).
+            testrows::insert(c(),
+                             testrows::row(QStringLiteral("Patient_Data.tbOPDNumber"), {{"NextOPDID", 900}}));
+        }
+        QList<ChargeLine> list{line(kAmox, "TID", 3, 11.5, kAmoxCost, 15),
+                               line(kSaline, "OD", 2, 10.403, kSalineCost, 3)};
+        list[0].stockChoice = QStringLiteral("Proceed With Transaction");
+        const db::Pipeline::RoundTrips trips(c());
+        const CompanySaved saved = save(list, m);
+        if (!c().dialect().isSQLite()) QCOMPARE(trips.count(), 2);
+        QCOMPARE(saved.posted, (QList<int>{1, 2}));
+        QCOMPARE(companyRecords(c()).size(), 2);
     }
 
     // The prices each line's company record keeps are money the grid can

@@ -13,6 +13,7 @@
 #include "employee/EmployeePosting.h"
 #include "employee/clsEmployeeReg.h"
 #include "platform/base/AppError.h"
+#include "platform/db/Pipeline.h"
 #include "platform/db/Procedures.h"
 #include "platform/libraries/DocumentCounters.h"
 #include "posting/CatalogueSearch.h"
@@ -108,6 +109,12 @@ private Q_SLOTS:
         const QString visit = QString::number(kNextVisit + 1) + QLatin1Char('B');
         QCOMPARE(reg.OPD_ID, visit);
         QCOMPARE(visitCounter(), kNextVisit + 2);
+        // A registration costs two round trips on PostgreSQL: the counter
+        // read, then the number taken and the visit written.
+        const db::Pipeline::RoundTrips trips(c());
+        QVERIFY(reg.SaveData(kPersonEmployee, QStringLiteral("EMP-RF"), QStringLiteral("X")));
+        if (!c().dialect().isSQLite()) QCOMPARE(trips.count(), 2);
+        QCOMPARE(reg.OPD_ID, QString::number(kNextVisit + 2) + QLatin1Char('B'));
         db::Recordset rs =
             c().query(QStringLiteral("SELECT HospNum, AccountNum, Class, RegisteredBy, AdmDate FROM "
                                      "Patient_Data.tbOutPatient WHERE IDNum = ?"),
@@ -230,7 +237,9 @@ private Q_SLOTS:
     }
 
     // Lines posted for a person without a visit go under the one visit the
-    // posting registers for him, which the print finds by the slip.
+    // posting registers for him, which the print finds by the slip; the
+    // save, the visit's number drawn with the slip's, costs two round trips
+    // on PostgreSQL.
     void newVisit() {
         posting::ChargeLines lines = employee::MakeEmployeeLines();
         lines.line(1) = line(kAmox, 1, 9.23);
@@ -238,9 +247,11 @@ private Q_SLOTS:
         employee::EmployeeCharge ch = visitCharge();
         ch.hospitalNumber = kPersonEmployee;
         ch.visit = employee::kNewVisit;
+        const db::Pipeline::RoundTrips trips(c());
         const employee::EmployeeSaveResult r = employee::PostEmployeeCharges(
             c(), posting::CatalogueAllPrices(mdlMain::gDrug->Drug, DrugRecord::defaultLocation()), lines, ch,
             session());
+        if (!c().dialect().isSQLite()) QCOMPARE(trips.count(), 2);
         const QString visit = QString::number(kNextVisit) + QLatin1Char('B');
         QCOMPARE(mdlMain::GetIdNumByRefNum(r.number), visit);
         QCOMPARE(count(QStringLiteral("Inventory.tbInvStockcard WHERE RefNum = ? AND IdNum = ?"),

@@ -16,6 +16,7 @@
 #include "core/mdlMain.h"
 #include "platform/base/AppError.h"
 #include "platform/base/VbValues.h"
+#include "platform/db/Pipeline.h"
 #include "platform/db/ServerWait.h"
 #include "platform/libraries/DocumentCounters.h"
 #include "platform/libraries/SessionUser.h"
@@ -296,16 +297,20 @@ private Q_SLOTS:
         }
         struct Landed {
             QStringList rows, stock;
-            int inserts = 0, stockMoves = 0, visits = 0;
+            int inserts = 0, stockMoves = 0, visits = 0, roundTrips = 0;
         };
         const auto post = [&](bool atOnce) {
             db::Connection& o = tdb->owner();
             o.execute(QStringLiteral("DELETE FROM Inventory.tbInvStockcard"));
             o.execute(QStringLiteral("DELETE FROM Inventory.tbChargeSlipTerminal"));
             o.execute(QStringLiteral("DELETE FROM Inventory.tbInvent"));
+            // The series started alike for both (its first slip ever starts
+            // it, a round trip more).
             testrows::insert(
                 o,
-                {testrows::invent(QStringLiteral("AMOX500"), QStringLiteral("20"), {{"StockOnHand", 100.0}}),
+                {testrows::row(QStringLiteral("Inventory.tbChargeSlipTerminal"),
+                               {{"UserID", "CS"}, {"ChargeSlip", 7}}),
+                 testrows::invent(QStringLiteral("AMOX500"), QStringLiteral("20"), {{"StockOnHand", 100.0}}),
                  testrows::invent(QStringLiteral("PARA500"), QStringLiteral("20"), {{"StockOnHand", 1000.0}}),
                  testrows::invent(QStringLiteral("PARA500"), QStringLiteral("186"), {{"StockOnHand", 500.0}}),
                  testrows::invent(QStringLiteral("ASA80"), QStringLiteral("20"), {{"StockOnHand", 50.0}})});
@@ -318,7 +323,9 @@ private Q_SLOTS:
             });
             QString number;
             if (atOnce) {
+                const db::Pipeline::RoundTrips trips(c());
                 number = posting::PostChargeSlip(c(), slip);
+                landed.roundTrips = trips.count();
             } else {
                 db::Transaction tx(c());
                 number = db::claimNumber(c(), slip.counter);
@@ -381,6 +388,10 @@ private Q_SLOTS:
         // satellite's); none for the line at no location.
         QCOMPARE(atOnce.stockMoves, 2);
         QCOMPARE(oneByOne.stockMoves, lines - lines / 6);
+        // The slip's save costs two round trips on PostgreSQL, whatever
+        // its lines: the counters (the visits' too, for a person without
+        // one), then the writes with the COMMIT.
+        if (!c().dialect().isSQLite()) QCOMPARE(atOnce.roundTrips, 2);
     }
 
     // The pharmacist hears of a document saved under another number than

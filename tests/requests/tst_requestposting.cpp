@@ -12,6 +12,7 @@
 #include "core/mdlMain.h"
 #include "core/mdlMainShift.h"
 #include "platform/base/AppError.h"
+#include "platform/db/Pipeline.h"
 #include "platform/db/Save.h"
 #include "platform/libraries/DocumentCounters.h"
 #include "platform/libraries/DrugCatalog.h"
@@ -95,10 +96,10 @@ class TestRequestPosting : public DbTestCase {
         cancelled.state = LineState::Cancelled;
         RequestLine delayed = issuedLine("CEFU750", "R5", 2, 370);
         delayed.state = LineState::Delayed;
-        return linesOf(
-            RequestScreen::InPatient,
-            {issuedLine("AMOX500", "R1", 21, 262.5), cancelled, issuedLine("PNSS1L", "R2", 2, 15), delayed,
-             issuedLine("ASCO500", "R3", 10, 30), issuedLine("AMOX500", "R6", 3, 37.5), issuedLine("ASCO500", "R7", 5, 15)});
+        return linesOf(RequestScreen::InPatient,
+                       {issuedLine("AMOX500", "R1", 21, 262.5), cancelled, issuedLine("PNSS1L", "R2", 2, 15),
+                        delayed, issuedLine("ASCO500", "R3", 10, 30), issuedLine("AMOX500", "R6", 3, 37.5),
+                        issuedLine("ASCO500", "R7", 5, 15)});
     }
 
 private Q_SLOTS:
@@ -135,7 +136,8 @@ private Q_SLOTS:
         QFETCH(double, issued);
         QFETCH(double, amount);
         QFETCH(double, stock);
-        RequestLine l = issuedLine(QStringLiteral("X"), QStringLiteral("R1"), issued, std::max(amount, 0.0), stock);
+        RequestLine l =
+            issuedLine(QStringLiteral("X"), QStringLiteral("R1"), issued, std::max(amount, 0.0), stock);
         if (amount < 0) l.amount = CellFigure();
         if (state == QLatin1String("cancelled")) l.state = LineState::Cancelled;
         if (state == QLatin1String("delayed")) l.state = LineState::Delayed;
@@ -151,11 +153,18 @@ private Q_SLOTS:
     // Two lines a slip: three walks under three numbers of the series, the
     // delayed request left open, the cancelled one revoked, each posted
     // request served, the stock taken off; the slips are shown (and
-    // printed) once the whole save has landed.
+    // printed) once the whole save has landed.  The whole save costs two
+    // round trips on PostgreSQL: what it reads (the lines' items, the
+    // counter), then its writes and COMMIT.
     void walksIntoSlips() {
+        // The hospital's series started (its first slip ever starts it, a
+        // round trip more).
+        insert(c(), row(QStringLiteral("Inventory.tbPharmaCounter"),
+                        {{"CounterName", "DispensingChargeSlip"}, {"CounterValue", 1}}));
         RequestLines lines = sevenLines();
         const QString first = drug().Chargeslip.CurrentDispensingChargeSlip();
         QStringList shown;
+        const db::Pipeline::RoundTrips trips(c());
         const posting::SlipWalksResult result =
             postRequests(lines, saveHeader(RequestScreen::InPatient, 2), [&](const QString& slip) {
                 QStringList marked;
@@ -163,7 +172,9 @@ private Q_SLOTS:
                     if (lines.line(r).posted) marked << QString::number(r);
                 shown << slip + QLatin1Char('/') + marked.join(QLatin1Char(','));
             });
+        if (!c().dialect().isSQLite()) QCOMPARE(trips.count(), 2);
         QCOMPARE(result.slips.size(), 3);
+        QCOMPARE(first, QStringLiteral("0000001"));
         QCOMPARE(result.slips.first(), first);
         const qint64 n = first.toLongLong();
         auto slip = [&](int i) {
@@ -299,8 +310,8 @@ private Q_SLOTS:
     // A line whose item the location no longer holds is not posted: the
     // save stops after the walk that posts nothing, naming the line.
     void itemNotFoundStops() {
-        RequestLines lines =
-            linesOf(RequestScreen::InPatient, {issuedLine("AMOX500", "R1", 21, 262.5), issuedLine("GONE", "R2", 1, 10)});
+        RequestLines lines = linesOf(RequestScreen::InPatient, {issuedLine("AMOX500", "R1", 21, 262.5),
+                                                                issuedLine("GONE", "R2", 1, 10)});
         const posting::SlipWalksResult result = postRequests(lines, saveHeader(RequestScreen::InPatient), {});
         QCOMPARE(result.slips.size(), 1);
         QCOMPARE(result.notPosted, QList<int>({2}));
@@ -446,8 +457,8 @@ private Q_SLOTS:
                 request("V3", kVisit, "ER", "ASCO500", 6, 3)});
         RequestLine delayed = issuedLine("AMOX500", "V2", 9, 90);
         delayed.state = LineState::Delayed;
-        RequestLines lines = linesOf(RequestScreen::OutPatient,
-                                     {issuedLine("AMOX500", "V1", 3, 30), delayed, issuedLine("ASCO500", "V3", 7, 21)});
+        RequestLines lines = linesOf(RequestScreen::OutPatient, {issuedLine("AMOX500", "V1", 3, 30), delayed,
+                                                                 issuedLine("ASCO500", "V3", 7, 21)});
         postRequests(lines, saveHeader(RequestScreen::OutPatient), {});
         UpdateRequestQuantities(c(), QLatin1Char(' ') + kVisit, lines);
         db::Recordset rs =

@@ -9,6 +9,7 @@
 #include "core/mdlMain.h"
 #include "core/mdlMainProcs.h"
 #include "platform/base/AppError.h"
+#include "platform/db/Pipeline.h"
 #include "platform/db/Procedures.h"
 #include "platform/libraries/DrugCatalog.h"
 #include "tests/support/DbTestCase.h"
@@ -155,6 +156,8 @@ private Q_SLOTS:
     // Slips of the hospital's number of lines each, numbered by the
     // dispensing counter (a number already on the stock card skipped); the
     // first pass goes on with the slip the patient's take-home rows carry.
+    // The whole save costs two round trips on PostgreSQL, whatever its
+    // slips (where no number it takes was found used).
     void passes_data() {
         QTest::addColumn<int>("maxLines");
         QTest::addColumn<QString>("reference");  // an earlier take-home slip of the patient
@@ -204,8 +207,11 @@ private Q_SLOTS:
                     {{"IdNum", "26000999"}, {"ItemID", "COTRI"}, {"RefNum", usedSlip}, {"Quantity", 1.0}}));
         TakeHomeLines entry = loadLines(QStringLiteral("26000301"));
         QStringList printedAfter;
+        const db::Pipeline::RoundTrips trips(c());
+        int savedIn = 0;
         const TakeHomeSaveResult result =
             PostTakeHome(mdlMain::gDrug->Drug, entry, header(maxLines), [&](const QStringList& slips) {
+                savedIn = trips.count();
                 for (const QString& slip : slips) {
                     // Each pass has committed when its slip is handed over.
                     printedAfter << slip + QLatin1Char(':') +
@@ -217,6 +223,7 @@ private Q_SLOTS:
                                                 .toInt());
                 }
             });
+        if (!c().dialect().isSQLite() && usedSlip.isEmpty()) QCOMPARE(savedIn, 2);
         QCOMPARE(result.slips, slips);
         QVERIFY(result.handled);
         QVERIFY(result.notPosted.isEmpty());

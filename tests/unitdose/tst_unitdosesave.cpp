@@ -8,6 +8,7 @@
 
 #include "hospitaldb/procs/Procs.h"
 #include "platform/base/AppError.h"
+#include "platform/db/Pipeline.h"
 #include "platform/db/Procedures.h"
 #include "posting/ChargeSlipPosting.h"
 #include "tests/support/DbTestCase.h"
@@ -315,7 +316,8 @@ private Q_SLOTS:
     // since, the drugs' prices, the orders and their doses in the claim,
     // the lines on the stock card and their stock.  A slip of 20 lines
     // sends what a slip of one sends, far below 60 statements, and lands
-    // every line with its stock.
+    // every line with its stock; the save costs two round trips on
+    // PostgreSQL, its reads and then its writes.
     void asksEachThingOncePerSlip() {
         const QList<UnitDoseLine> orders = moreOrders(21);
         const auto sentBy = [&](const QList<UnitDoseLine>& list) {
@@ -324,7 +326,9 @@ private Q_SLOTS:
             StatementFault counting(c(), 0);
             [&] {
                 QVERIFY(DosesIssuedSince(c(), kAdmission, table, fixedNow()).isEmpty());
+                const db::Pipeline::RoundTrips trips(c());
                 QCOMPARE(save(list).posted, int(list.size()));
+                if (!c().dialect().isSQLite()) QCOMPARE(trips.count(), 2);
             }();
             // The connection's own save token (one, and the previous one's
             // removal from its second save on) aside.
